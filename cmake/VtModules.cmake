@@ -1,0 +1,72 @@
+# Helpers for the project's modules.
+#
+#   vt_module(<name> [DEPS vt_x ...] [LIBS lib ...])
+#
+# builds every .cpp of the calling folder into the static library vt_<name>, with src/ as the
+# include root. Tests in the mirrored folder under tests/ (src/engine/core -> tests/engine/core)
+# become the executable vt_<name>_tests, registered with CTest once every module is known.
+
+function(vt_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                         -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+                         -Wimplicit-fallthrough)
+  if(VT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(VT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set_property(GLOBAL PROPERTY VT_TEST_MODULES "")
+set_property(GLOBAL PROPERTY VT_ALL_MODULES "")
+
+function(vt_module name)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(vt_${name} STATIC ${sources})
+  target_include_directories(vt_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(vt_${name} PUBLIC ${M_DEPS} ${M_LIBS})
+  vt_warnings(vt_${name})
+  set_property(GLOBAL APPEND PROPERTY VT_ALL_MODULES vt_${name})
+
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(test_dir ${CMAKE_SOURCE_DIR}/tests/${rel})
+  if(VT_TESTS AND EXISTS ${test_dir})
+    string(REPLACE ";" "," test_libs "${M_TEST_LIBS}")
+    set_property(GLOBAL APPEND PROPERTY VT_TEST_MODULES "${name}|${test_dir}|${test_libs}")
+  endif()
+endfunction()
+
+# Called once after every module and tests/support exist.
+function(vt_finish_tests)
+  if(NOT VT_TESTS)
+    return()
+  endif()
+  get_property(entries GLOBAL PROPERTY VT_TEST_MODULES)
+  foreach(entry ${entries})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 dir)
+    list(LENGTH parts n)
+    set(extra "")
+    if(n GREATER 2)
+      list(SUBLIST parts 2 -1 extra)
+      string(REPLACE "," ";" extra "${extra}")
+    endif()
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER tests EXCLUDE REGEX "/fuzz_[^/]*\\.cpp$")
+    if(NOT tests)
+      continue()
+    endif()
+    add_executable(vt_${name}_tests ${tests})
+    target_link_libraries(vt_${name}_tests PRIVATE vt_${name} vt_testsupport ${extra}
+                          GTest::gtest GTest::gmock GTest::gtest_main)
+    vt_warnings(vt_${name}_tests)
+    gtest_discover_tests(vt_${name}_tests DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()

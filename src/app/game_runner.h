@@ -1,0 +1,26 @@
+#pragma once
+// Parsing of the game's command line and the frame loop over the build list.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+
+namespace vt::app {
+
+struct GameOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<long long> frames;  // stop after this many frames
+    std::optional<double> dt;         // fixed frame time
+    int scene = 0;
+    std::uint32_t seed = 0;
+};
+
+// Fills `out` from the arguments; on a bad argument returns false with a one-line reason.
+bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, std::string& error);
+
+int run_game(const GameOptions& options, const CommonOptions& common);
+
+}  // namespace vt::app

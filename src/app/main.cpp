@@ -1,0 +1,75 @@
+// The `vantage` executable: the game (headless for now) and the developer sub-commands.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/game_runner.h"
+
+namespace {
+
+void print_help() {
+    std::printf(
+        "usage: vantage [options]            run the game\n"
+        "       vantage <command> [args]     run a developer command\n"
+        "\n"
+        "options:\n"
+        "  --help              this text\n"
+        "  --headless          run without a window\n"
+        "  --frames N          stop after N frames\n"
+        "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"
+        "  --scene INDEX       build index of the first scene (default 0)\n"
+        "  --seed N            seed of the random generator\n"
+        "  --data-dir DIR      where the game keeps its data\n");
+    if (!vt::app::commands().empty()) {
+        std::printf("\ncommands:\n");
+        for (const auto& c : vt::app::commands()) std::printf("  %s\n", c.usage);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vt::app::CommonOptions common;
+    common.data_dir = vt::app::default_data_dir();
+
+    // --data-dir is shared by the game and every command, wherever it stands.
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "vantage: --data-dir needs a folder\n");
+                return 2;
+            }
+            common.data_dir = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+
+    if (!rest.empty() && rest[0] == "--help") {
+        print_help();
+        return 0;
+    }
+    if (!rest.empty() && !rest[0].starts_with("--")) {
+        const vt::app::Command* cmd = vt::app::find_command(rest[0]);
+        if (!cmd) {
+            std::fprintf(stderr, "vantage: unknown command '%s' (see --help)\n", rest[0].c_str());
+            return 2;
+        }
+        return cmd->run(std::vector<std::string>(rest.begin() + 1, rest.end()), common);
+    }
+
+    vt::app::GameOptions options;
+    std::string error;
+    if (!vt::app::parse_game_options(rest, options, error)) {
+        std::fprintf(stderr, "vantage: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        print_help();
+        return 0;
+    }
+    return vt::app::run_game(options, common);
+}
