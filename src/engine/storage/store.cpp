@@ -1,0 +1,381 @@
+#include "engine/storage/store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One row per key. Floats are kept as their 32-bit pattern in an integer so that every value,
+// including -0 and NaN payloads, reads back exactly as it was written.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    " name TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 2),"
+    " value"
+    ") WITHOUT ROWID";
+
+bool is_damage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void bind_text(sqlite3_stmt* s, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL; an empty text must stay an empty text.
+    sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+}
+
+std::string column_text(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    if (!text) return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+
+std::string error_text(sqlite3* db, int rc) {
+    return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+}
+
+// Runs a statement that may return rows; hands the first column of each row to `rows`.
+int query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        if (rows) rows->push_back(column_text(s, 0));
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Whether the file is empty or starts with the database header. One that does not is set aside
+// before the database library touches it, so that a log file beside it is kept as it was too.
+bool looks_like_database(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return true;  // absent, or not readable: the open says why
+    char head[16] = {};
+    f.read(head, sizeof head);
+    const std::streamsize n = f.gcount();
+    return n == 0 || (n == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0);
+}
+
+// Renames `path` (and its write-ahead log and shared-memory index) to a timestamped name beside it.
+std::error_code move_aside(const fs::path& path, fs::path& aside) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path.string() + ".corrupt-" + stamp;
+    aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n)
+        aside = base + "-" + std::to_string(n);
+
+    fs::rename(path, aside, ec);
+    if (ec) return ec;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = path.string() + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside.string() + suffix, ec);
+        // A log left behind would be replayed into the fresh store: it must go one way or another.
+        if (ec && !fs::remove(side, ec)) return ec;
+    }
+    return {};
+}
+
+}  // namespace
+
+const char* type_name(Store::Type type) {
+    switch (type) {
+        case Store::Type::Int: return "int";
+        case Store::Type::Float: return "float";
+        case Store::Type::String: return "string";
+    }
+    return "?";
+}
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& data_dir) {
+    std::unique_ptr<Store> s(new Store());
+    std::error_code ec;
+    fs::create_directories(data_dir, ec);
+    if (ec || !fs::is_directory(data_dir, ec)) {
+        logf(
+            "progress store: cannot use the data folder {} ({}); progress of this session is "
+            "kept in memory only",
+            data_dir.string(), ec ? ec.message() : "not a folder");
+        s->use_memory();
+        return s;
+    }
+    if (!s->open_file(data_dir / kFileName)) s->use_memory();
+    return s;
+}
+
+std::unique_ptr<Store> Store::open_in_memory() {
+    std::unique_ptr<Store> s(new Store());
+    s->use_memory();
+    return s;
+}
+
+Store::~Store() { disconnect(); }
+
+Store::Attempt Store::connect(const std::string& target) {
+    auto fail = [this](int rc, std::string why = {}) {
+        if (why.empty()) why = error_text(db_, rc);
+        return Attempt{is_damage(rc) ? OpenResult::Damaged : OpenResult::Unusable, why};
+    };
+    int rc =
+        sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    // Another process (the store tool beside the game) may hold the lock for a moment.
+    sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return fail(SQLITE_READONLY, "the file is read-only");
+
+    // The first statement reads the file's header: a file that is not a database fails here.
+    if ((rc = query(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = query(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+
+    std::vector<std::string> check;
+    if ((rc = query(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if (check.size() != 1 || check[0] != "ok")
+        return {OpenResult::Damaged,
+                "integrity check: " + (check.empty() ? "no answer" : check[0])};
+
+    if ((rc = query(db_, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+
+    const std::pair<sqlite3_stmt * Statements::*, const char*> statements[] = {
+        {&Statements::get, "SELECT kind, value FROM entries WHERE name = ?1"},
+        {&Statements::has, "SELECT 1 FROM entries WHERE name = ?1"},
+        {&Statements::put,
+         "INSERT INTO entries (name, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (name) DO "
+         "UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&Statements::del, "DELETE FROM entries WHERE name = ?1"},
+        {&Statements::clear, "DELETE FROM entries"},
+        {&Statements::list, "SELECT name, kind, value FROM entries ORDER BY name"},
+    };
+    for (const auto& [member, sql] : statements) {
+        rc =
+            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &(stmts_.*member), nullptr);
+        // A table of the same name laid out differently is not a store this code can use.
+        if ((rc & 0xff) == SQLITE_ERROR) return {OpenResult::Damaged, error_text(db_, rc)};
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    return {OpenResult::Ok, {}};
+}
+
+void Store::disconnect() {
+    for (sqlite3_stmt** s :
+         {&stmts_.get, &stmts_.has, &stmts_.put, &stmts_.del, &stmts_.clear, &stmts_.list}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Store::use_memory() {
+    disconnect();
+    file_.clear();
+    const Attempt a = connect(":memory:");
+    if (a.result != OpenResult::Ok) {
+        logf("progress store: cannot even open an in-memory store ({}); nothing will be kept",
+             a.reason);
+        disconnect();
+    }
+}
+
+bool Store::open_file(const std::filesystem::path& path) {
+    if (!looks_like_database(path)) return replace_damaged(path, "file is not a database");
+    const Attempt a = connect(path.string());
+    if (a.result == OpenResult::Ok) {
+        file_ = path;
+        return true;
+    }
+    if (a.result == OpenResult::Damaged) return replace_damaged(path, a.reason);
+    disconnect();
+    logf("progress store: cannot use {} ({}); progress of this session is kept in memory only",
+         path.string(), a.reason);
+    return false;
+}
+
+bool Store::replace_damaged(const std::filesystem::path& path, const std::string& reason) {
+    disconnect();
+    fs::path aside;
+    if (const std::error_code ec = move_aside(path, aside)) {
+        logf(
+            "progress store: {} is damaged ({}) and cannot be moved aside ({}); progress of this "
+            "session is kept in memory only",
+            path.string(), reason, ec.message());
+        return false;
+    }
+    logf("progress store: {} was damaged ({}); kept it as {} and started a fresh store",
+         path.string(), reason, aside.string());
+    const Attempt a = connect(path.string());
+    if (a.result != OpenResult::Ok) {
+        disconnect();
+        logf("progress store: cannot use {} ({}); progress of this session is kept in memory only",
+             path.string(), a.reason);
+        return false;
+    }
+    file_ = path;
+    return true;
+}
+
+bool Store::recover(const std::string& reason) {
+    if (file_.empty()) return false;
+    const fs::path path = file_;
+    file_.clear();
+    if (!replace_damaged(path, reason)) use_memory();
+    return true;
+}
+
+template <class Bind, class Row>
+int Store::run(sqlite3_stmt* Statements::*which, const char* what, std::string_view key,
+               Bind&& bind, Row&& row) {
+    for (int attempt = 0;; ++attempt) {
+        sqlite3_stmt* s = stmts_.*which;
+        if (!s) return SQLITE_MISUSE;  // no connection at all; use_memory() said so once
+        bind(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(s);
+        const std::string error = rc == SQLITE_DONE ? std::string() : error_text(db_, rc);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc == SQLITE_DONE) return rc;
+        // A statement runs in its own transaction; make sure nothing of it stays open.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Damage found on use: set the file aside and do the operation again on a fresh store.
+        if (attempt == 0 && is_damage(rc) && recover(error)) continue;
+        if (key.empty())
+            logf("progress store: {} failed ({}); the store keeps its previous contents", what,
+                 error);
+        else
+            logf("progress store: {} '{}' failed ({}); the store keeps its previous contents", what,
+                 key, error);
+        return rc;
+    }
+}
+
+namespace {
+auto bind_key(std::string_view key) {
+    return [key](sqlite3_stmt* s) { bind_text(s, 1, key); };
+}
+constexpr auto kNoRows = [](sqlite3_stmt*) {};
+}  // namespace
+
+std::int32_t Store::get_int(std::string_view key, std::int32_t def) {
+    std::int32_t out = def;
+    run(&Statements::get, "reading", key, bind_key(key), [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 0) == static_cast<int>(Type::Int)) out = sqlite3_column_int(s, 1);
+    });
+    return out;
+}
+
+float Store::get_float(std::string_view key, float def) {
+    float out = def;
+    run(&Statements::get, "reading", key, bind_key(key), [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 0) == static_cast<int>(Type::Float))
+            out = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, 1)));
+    });
+    return out;
+}
+
+std::string Store::get_string(std::string_view key, std::string_view def) {
+    std::string out(def);
+    run(&Statements::get, "reading", key, bind_key(key), [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 0) == static_cast<int>(Type::String)) out = column_text(s, 1);
+    });
+    return out;
+}
+
+bool Store::has_key(std::string_view key) {
+    bool found = false;
+    run(&Statements::has, "reading", key, bind_key(key), [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+template <class BindValue>
+bool Store::put(std::string_view key, Type type, BindValue&& bind_value) {
+    auto bind = [&](sqlite3_stmt* s) {
+        bind_text(s, 1, key);
+        sqlite3_bind_int(s, 2, static_cast<int>(type));
+        bind_value(s);
+    };
+    return run(&Statements::put, "writing", key, bind, kNoRows) == SQLITE_DONE;
+}
+
+bool Store::set_int(std::string_view key, std::int32_t value) {
+    return put(key, Type::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+bool Store::set_float(std::string_view key, float value) {
+    return put(key, Type::Float, [value](sqlite3_stmt* s) {
+        sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(value));
+    });
+}
+
+bool Store::set_string(std::string_view key, std::string_view value) {
+    return put(key, Type::String, [value](sqlite3_stmt* s) { bind_text(s, 3, value); });
+}
+
+bool Store::delete_key(std::string_view key) {
+    return run(&Statements::del, "deleting", key, bind_key(key), kNoRows) == SQLITE_DONE;
+}
+
+bool Store::delete_all() {
+    return run(
+               &Statements::clear, "deleting every key", {}, [](sqlite3_stmt*) {}, kNoRows) ==
+           SQLITE_DONE;
+}
+
+std::vector<Store::Entry> Store::entries() {
+    std::vector<Entry> out;
+    run(
+        &Statements::list, "listing the keys", {}, [&](sqlite3_stmt*) { out.clear(); },
+        [&](sqlite3_stmt* s) {
+            Entry e{column_text(s, 0), {}};
+            switch (sqlite3_column_int(s, 1)) {
+                case static_cast<int>(Type::Int): e.value = sqlite3_column_int(s, 2); break;
+                case static_cast<int>(Type::Float):
+                    e.value = std::bit_cast<float>(
+                        static_cast<std::uint32_t>(sqlite3_column_int64(s, 2)));
+                    break;
+                case static_cast<int>(Type::String): e.value = column_text(s, 2); break;
+                default:
+                    logf("progress store: key '{}' has an unknown type; skipped", e.key);
+                    return;
+            }
+            out.push_back(std::move(e));
+        });
+    return out;
+}
+
+namespace {
+std::unique_ptr<Store>& global_store() {
+    static std::unique_ptr<Store> s;
+    return s;
+}
+}  // namespace
+
+Store& store() {
+    auto& s = global_store();
+    if (!s) {
+        log("progress store: none was opened; this session uses an in-memory store");
+        s = Store::open_in_memory();
+    }
+    return *s;
+}
+
+void set_store(std::unique_ptr<Store> s) { global_store() = std::move(s); }
+
+}  // namespace vt

@@ -1,0 +1,108 @@
+#pragma once
+// The game's persistent key-value store: case-sensitive keys, each holding one 32-bit int, 32-bit
+// float or string. Backed by one SQLite file in the data folder; every write is committed durably
+// before it returns, and every read goes to the database (no copy of the values is kept here).
+//
+// Faults never reach the caller: a damaged file is moved aside and a fresh store takes its place,
+// a folder that cannot be written leaves the session on an in-memory store, and a failed write is
+// logged and leaves the store as it was.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vt {
+
+class Store {
+public:
+    // The order matches the alternatives of Value and the numbers kept in the database.
+    enum class Type { Int = 0, Float = 1, String = 2 };
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    struct Entry {
+        std::string key;
+        Value value;
+        Type type() const { return static_cast<Type>(value.index()); }
+    };
+
+    static constexpr const char* kFileName = "progress.db";
+
+    // The store in `data_dir`/progress.db, creating the folder and the file when needed.
+    static std::unique_ptr<Store> open(const std::filesystem::path& data_dir);
+    // A store that lives as long as the object and is never written to disk.
+    static std::unique_ptr<Store> open_in_memory();
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Reads give `def` when the key is absent or holds a value of another type.
+    std::int32_t get_int(std::string_view key, std::int32_t def = 0);
+    float get_float(std::string_view key, float def = 0.f);
+    std::string get_string(std::string_view key, std::string_view def = "");
+
+    // A write replaces whatever the key held, of any type. Returns false when it could not be
+    // committed (already logged); the game may ignore the result.
+    bool set_int(std::string_view key, std::int32_t value);
+    bool set_float(std::string_view key, float value);
+    bool set_string(std::string_view key, std::string_view value);
+
+    bool has_key(std::string_view key);
+    bool delete_key(std::string_view key);  // true also when the key was absent
+    bool delete_all();
+
+    // Every key with its value, sorted by the key's bytes (for tools).
+    std::vector<Entry> entries();
+
+    // The database file; empty for a store that lives in memory.
+    const std::filesystem::path& file() const { return file_; }
+    bool in_memory() const { return file_.empty(); }
+
+private:
+    struct Statements {
+        sqlite3_stmt* get = nullptr;
+        sqlite3_stmt* has = nullptr;
+        sqlite3_stmt* put = nullptr;
+        sqlite3_stmt* del = nullptr;
+        sqlite3_stmt* clear = nullptr;
+        sqlite3_stmt* list = nullptr;
+    };
+    enum class OpenResult { Ok, Damaged, Unusable };
+    struct Attempt {
+        OpenResult result;
+        std::string reason;
+    };
+
+    Store() = default;
+    Attempt connect(const std::string& target);
+    void disconnect();
+    void use_memory();
+    bool open_file(const std::filesystem::path& path);
+    bool replace_damaged(const std::filesystem::path& path, const std::string& reason);
+    bool recover(const std::string& reason);
+    template <class BindValue>
+    bool put(std::string_view key, Type type, BindValue&& bind_value);
+
+    template <class Bind, class Row>
+    int run(sqlite3_stmt* Statements::*which, const char* what, std::string_view key, Bind&& bind,
+            Row&& row);
+
+    sqlite3* db_ = nullptr;
+    Statements stmts_;
+    std::filesystem::path file_;
+};
+
+const char* type_name(Store::Type type);
+
+// The game's one store. Until set_store() is called it is an in-memory store (one log line says
+// so).
+Store& store();
+void set_store(std::unique_ptr<Store> s);
+
+}  // namespace vt

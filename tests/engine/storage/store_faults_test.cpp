@@ -1,0 +1,282 @@
+// Damaged files, unusable folders and failed writes: the store never crashes, keeps what it can
+// and says so in one line.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/storage/store.h"
+#include "temp_dir.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+std::string integrity(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        result = "no answer";
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Files beside the database whose names start with progress.db.corrupt-.
+std::vector<fs::path> set_aside(const TempDir& dir, const char* suffix = "") {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("progress.db.corrupt-") && name.ends_with(suffix) &&
+            (*suffix || (!name.ends_with("-wal") && !name.ends_with("-shm"))))
+            out.push_back(e.path());
+    }
+    return out;
+}
+
+void expect_fresh_and_usable(Store& s, const TempDir& dir) {
+    EXPECT_FALSE(s.in_memory());
+    EXPECT_TRUE(s.entries().empty());
+    EXPECT_TRUE(s.set_int("Coins", 9));
+    EXPECT_EQ(s.get_int("Coins"), 9);
+    EXPECT_EQ(integrity(dir.db()), "ok");
+}
+
+TEST(StoreFaults, FileThatIsNotADatabaseIsKeptAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool log_kept;  // past a valid header, the database library drops a log it cannot use
+    };
+    const Case cases[] = {
+        {"text", std::string(4000, 'x'), true},
+        {"short", "hello", true},
+        {"bad header", std::string("SQLite format 3\0", 16) + std::string(4080, '\xff'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir.db(), c.bytes);
+        write_file(dir.db().string() + "-wal", "stale log");
+        LogCapture cap;
+        auto s = Store::open(dir.path());
+        EXPECT_EQ(cap.count("damaged"), 1);
+        EXPECT_EQ(cap.lines().size(), 1u);
+        const auto aside = set_aside(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read_file(aside[0]), c.bytes);  // kept for the player, untouched
+        if (c.log_kept) {
+            EXPECT_EQ(read_file(aside[0].string() + "-wal"), "stale log");
+        }
+        EXPECT_NE(read_file(dir.db().string() + "-wal"), "stale log");  // not left to the new store
+        expect_fresh_and_usable(*s, dir);
+    }
+}
+
+TEST(StoreFaults, SecondDamageOnTheSameSecondGetsItsOwnName) {
+    TempDir dir;
+    for (int i = 0; i < 2; ++i) {
+        write_file(dir.db(), std::string(1000, static_cast<char>('a' + i)));
+        auto s = Store::open(dir.path());
+        ASSERT_FALSE(s->in_memory());
+    }
+    const auto aside = set_aside(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(read_file(aside[0]), read_file(aside[1]));
+}
+
+std::string value_of(const std::string& key) { return key + std::string(100, '-'); }
+
+TEST(StoreFaults, TruncatedDatabaseIsReadOrReplacedWithoutCrash) {
+    TempDir dir;
+    constexpr int kRows = 3000;
+    {
+        auto s = Store::open(dir.path());  // lays out the file
+        ASSERT_FALSE(s->in_memory());
+    }
+    {
+        // Many rows in one transaction, then a clean close folds the log into the file.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.db().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO entries (name, kind, value) VALUES (?1, 2, ?2)", -1,
+                           &ins, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const std::string key = fmt::format("Key{:05}", i);
+            sqlite3_bind_text(ins, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, value_of(key).c_str(), -1, SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    }
+    ASSERT_FALSE(fs::exists(dir.db().string() + "-wal"));
+    const auto size = fs::file_size(dir.db());
+    ASSERT_GT(size, 16u * 4096u);
+    fs::resize_file(dir.db(), size / 2);
+
+    LogCapture cap;
+    auto s = Store::open(dir.path());
+    EXPECT_FALSE(s->in_memory());
+    if (set_aside(dir).empty()) {
+        // Read as it stands: whatever is there must be what was written.
+        for (const auto& e : s->entries()) EXPECT_EQ(e.value, Store::Value(value_of(e.key)));
+    } else {
+        EXPECT_EQ(cap.count("damaged"), 1);
+        expect_fresh_and_usable(*s, dir);
+    }
+    EXPECT_TRUE(s->set_string("After", "yes"));
+    s.reset();
+    EXPECT_EQ(integrity(dir.db()), "ok");
+    EXPECT_EQ(Store::open(dir.path())->get_string("After"), "yes");
+}
+
+TEST(StoreFaults, DatabaseOfAnotherLayoutIsKeptAside) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.db().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE entries (x); INSERT INTO entries VALUES (1)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    LogCapture cap;
+    auto s = Store::open(dir.path());
+    EXPECT_EQ(cap.count("damaged"), 1);
+    EXPECT_EQ(set_aside(dir).size(), 1u);
+    expect_fresh_and_usable(*s, dir);
+}
+
+TEST(StoreFaults, DamageFoundOnUseIsHandledLikeDamageAtOpen) {
+    TempDir dir;
+    {
+        auto s = Store::open(dir.path());
+        ASSERT_TRUE(s->set_string("Audio", "On"));
+    }  // closing folds the log into the file: the table's page is now in the file itself
+    auto s = Store::open(dir.path());
+    ASSERT_EQ(s->get_string("Audio"), "On");
+    ASSERT_TRUE(set_aside(dir).empty());
+
+    // Scribble over the table's root page (page 2) behind the store's back, then let another
+    // connection commit a change elsewhere so that the store drops its cached pages.
+    {
+        std::fstream f(dir.db(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        const std::string junk(4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.db().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture cap;
+    EXPECT_EQ(s->get_string("Audio", "def"), "def");
+    EXPECT_EQ(cap.count("damaged"), 1);
+    EXPECT_EQ(set_aside(dir).size(), 1u);
+    expect_fresh_and_usable(*s, dir);
+    sqlite3_close(other);
+}
+
+TEST(StoreFaults, UnusableFolderLeavesTheSessionInMemory) {
+    struct Case {
+        const char* name;
+        // Makes the folder unusable (tests run as root, so permissions alone would not).
+        fs::path (*prepare)(const TempDir&);
+    };
+    const Case cases[] = {
+        {"parent is a file",
+         [](const TempDir& d) {
+             write_file(d.path() / "file", "x");
+             return d.path() / "file" / "data";
+         }},
+        {"folder is a file",
+         [](const TempDir& d) {
+             write_file(d.path() / "data", "x");
+             return d.path() / "data";
+         }},
+        {"database is a folder",
+         [](const TempDir& d) {
+             fs::create_directories(d.path() / "data" / Store::kFileName);
+             return d.path() / "data";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path data = c.prepare(dir);
+        LogCapture cap;
+        auto s = Store::open(data);
+        EXPECT_TRUE(s->in_memory());
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(s->set_int("Coins", i));
+        EXPECT_EQ(s->get_int("Coins"), 4);
+        EXPECT_TRUE(s->has_key("Coins"));
+        ASSERT_EQ(cap.lines().size(), 1u);  // one line at open, none per write
+        EXPECT_NE(cap.lines()[0].find("in memory"), std::string::npos) << cap.lines()[0];
+    }
+}
+
+// Limits the size of any file this process writes, so the next large write fails like a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t old_handler_;
+};
+
+TEST(StoreFaults, FailedWriteIsLoggedAndChangesNothing) {
+    TempDir dir;
+    auto s = Store::open(dir.path());
+    ASSERT_TRUE(s->set_int("Coins", 100));
+    ASSERT_TRUE(s->set_string("Big", "small"));
+    LogCapture cap;
+    {
+        FileSizeLimit limit(256 * 1024);
+        EXPECT_FALSE(s->set_string("Big", std::string(1 << 20, 'b')));
+        EXPECT_EQ(cap.count("writing 'Big' failed"), 1);
+        EXPECT_EQ(cap.lines().size(), 1u);
+        // The store still answers, with what it held before.
+        EXPECT_EQ(s->get_string("Big"), "small");
+        EXPECT_TRUE(s->set_int("Coins", 101));  // a small write still fits
+    }
+    EXPECT_EQ(s->get_int("Coins"), 101);
+    EXPECT_TRUE(s->set_string("Big", std::string(1 << 20, 'c')));
+    s.reset();
+    EXPECT_EQ(integrity(dir.db()), "ok");
+    auto again = Store::open(dir.path());
+    EXPECT_EQ(again->get_int("Coins"), 101);
+    EXPECT_EQ(again->get_string("Big").size(), 1u << 20);
+}
+
+}  // namespace
+}  // namespace vt
