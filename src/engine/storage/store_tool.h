@@ -1,0 +1,33 @@
+#pragma once
+// The developer's store tool behind `vantage store`:
+//
+//   dump                          every key, sorted: KEY<TAB>int|float|string<TAB>VALUE
+//   get KEY                       the value alone
+//   set KEY int|float|string VALUE
+//   delete KEY
+//   clear                         delete every key
+//
+// Exit codes: 0 done; 1 the key is absent (get), or the store in `data_dir` cannot be used or
+// written; 2 bad arguments (with a one-line message on `err`).
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/store.h"
+
+namespace vt {
+
+int run_store_tool(const std::vector<std::string>& args, const std::filesystem::path& data_dir,
+                   std::ostream& out, std::ostream& err);
+
+// A value as the tool prints it: integers in decimal, floats in their shortest round-trip form.
+std::string format_value(const Store::Value& value);
+
+// The tool's parsers: a whole-text 32-bit integer; a whole-text finite 32-bit float.
+std::optional<std::int32_t> parse_int(std::string_view text);
+std::optional<float> parse_float(std::string_view text);
+
+}  // namespace vt
