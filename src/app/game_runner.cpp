@@ -2,7 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 namespace vt::app {
 namespace {
@@ -77,5 +84,36 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
 }  // namespace vt::app
 
 namespace vt::app {
-int run_game(const GameOptions&, const CommonOptions&) { return 0; }
+
+int run_game(const GameOptions& options, const CommonOptions& common) {
+    std::error_code ec;
+    std::filesystem::create_directories(common.data_dir, ec);
+    if (ec || !set_log_file(common.data_dir / "vantage.log"))
+        logf("the data folder {} cannot be written; the log goes to standard error only", common.data_dir.string());
+
+    vt::random::seed(options.seed);
+    Engine engine;
+    const int scenes = static_cast<int>(engine.build_list().size());
+    if (options.scene >= scenes) {
+        std::fprintf(stderr, "vantage: --scene %d is not in the build list (0..%d)\n", options.scene, scenes - 1);
+        return 2;
+    }
+    // There is no window front-end yet: every run is headless.
+    const double dt = options.dt.value_or(1.0 / 60.0);
+    const bool paced = !options.frames.has_value();
+    engine.load_scene_now(options.scene);
+    auto next = std::chrono::steady_clock::now();
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        engine.step(dt);
+        if (engine.quit_requested()) break;
+        if (paced) {
+            // Without a frame limit the headless game keeps real time.
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    set_log_file({});
+    return 0;
+}
+
 }  // namespace vt::app

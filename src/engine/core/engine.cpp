@@ -1,0 +1,755 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace vt {
+namespace {
+
+Engine* g_current = nullptr;
+
+enum ListId { list_update = 0, list_late = 1, list_fixed = 2 };
+
+constexpr std::uint32_t list_bits[3] = {cb_update, cb_late_update, cb_fixed_update};
+
+// Names of routines live here so that a slot can keep a view of its name without owning it.
+std::string_view intern(std::string_view name) {
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;
+}
+
+struct DelayedCall {
+    Component* target;
+    const Operation* op;
+    double due;
+    double repeat;  // negative: once
+    bool dead;
+};
+
+struct RoutineSlot {
+    Routine::Handle handle;
+    Behaviour* owner;
+    std::string_view name;
+    std::uint64_t id;
+    bool dead;
+};
+
+struct TimedDestroy {
+    RefBase target;
+    double due;
+};
+
+}  // namespace
+
+struct Engine::Impl {
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems;
+
+    std::vector<Behaviour*> lists[3];
+    bool list_holes[3] = {false, false, false};
+    std::vector<Behaviour*> start_queue;
+
+    std::vector<DelayedCall> calls;
+    std::vector<RoutineSlot> routines;
+    std::uint64_t next_routine_id = 1;
+    bool routine_holes = false;
+
+    std::vector<Ref<GameObject>> destroy_objects, scratch_objects;
+    std::vector<Ref<Component>> destroy_components, scratch_components;
+    std::vector<GameObject*> tree;
+    std::vector<TimedDestroy> timed_destroys;
+    bool scene_holes = false;
+
+    int pending_load = -1;
+
+    void add_to_list(Behaviour& b, int l) {
+        if (!(b.callbacks() & list_bits[l]) || b.slot_[l] >= 0) return;
+        b.slot_[l] = static_cast<int>(lists[l].size());
+        lists[l].push_back(&b);
+    }
+    void remove_from_list(Behaviour& b, int l) {
+        if (b.slot_[l] < 0) return;
+        lists[l][static_cast<size_t>(b.slot_[l])] = nullptr;
+        b.slot_[l] = -1;
+        list_holes[l] = true;
+    }
+    void add_to_lists(Behaviour& b) {
+        for (int l = 0; l < 3; ++l) add_to_list(b, l);
+    }
+    void remove_from_lists(Behaviour& b) {
+        for (int l = 0; l < 3; ++l) remove_from_list(b, l);
+    }
+    void compact_lists() {
+        for (int l = 0; l < 3; ++l) {
+            if (!list_holes[l]) continue;
+            auto& v = lists[l];
+            size_t w = 0;
+            for (Behaviour* b : v)
+                if (b) {
+                    b->slot_[l] = static_cast<int>(w);
+                    v[w++] = b;
+                }
+            v.resize(w);
+            list_holes[l] = false;
+        }
+    }
+    void compact_routines() {
+        if (!routine_holes) return;
+        size_t w = 0;
+        for (size_t i = 0; i < routines.size(); ++i) {
+            if (routines[i].dead) {
+                routines[i].handle.destroy();
+            } else {
+                routines[w++] = routines[i];
+            }
+        }
+        routines.resize(w);
+        routine_holes = false;
+    }
+};
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {
+    previous_ = g_current;
+    g_current = this;
+    impl_->scratch_objects.reserve(16);
+    impl_->scratch_components.reserve(16);
+    static const char* placeholder_names[] = {"Loading", "Menu", "Map 2", "Map 3", "Map 4", "Still 5", "Still 6"};
+    for (const char* n : placeholder_names) build_list_.push_back(SceneDefinition{n, nullptr});
+    active_ = std::make_unique<Scene>("Untitled", -1);
+    persistent_ = std::make_unique<Scene>("Survivors", -1);
+    impl_->calls.reserve(64);
+    impl_->routines.reserve(64);
+}
+
+Engine::~Engine() {
+    // Objects go first, through their usual callbacks and with the systems still there, then
+    // routines and systems.
+    unload(*active_);
+    unload(*persistent_);
+    for (auto& r : impl_->routines) r.dead = true;
+    impl_->routine_holes = true;
+    impl_->compact_routines();
+    active_.reset();
+    persistent_.reset();
+    impl_->systems.clear();
+    g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& engine() {
+    if (!g_current) {
+        // Tools and tests that forget to make an engine still get one.
+        static Engine fallback;
+        return fallback;
+    }
+    return *g_current;
+}
+
+void Engine::add_system_ptr(std::type_index type, std::unique_ptr<EngineSystem> s) {
+    impl_->systems.emplace_back(type, std::move(s));
+}
+
+EngineSystem* Engine::system_ptr(std::type_index type) const {
+    for (const auto& [t, s] : impl_->systems)
+        if (t == type) return s.get();
+    return nullptr;
+}
+
+void Engine::loaded_scenes(std::vector<Scene*>& out) const {
+    out.push_back(active_.get());
+    out.push_back(persistent_.get());
+}
+
+// ----- objects ------------------------------------------------------------------------------
+
+GameObject& Engine::create_object(std::string name, Transform* parent) {
+    Scene* scene = building_scene_ ? building_scene_ : active_.get();
+    if (parent && parent->game_object().scene()) scene = parent->game_object().scene();
+    auto o = std::make_shared<GameObject>(std::move(name));
+    GameObject& ref = *o;
+    ref.scene_ = scene;
+    scene->objects_.push_back(std::move(o));
+    if (parent) {
+        ref.transform_->parent_ = parent;
+        parent->children_.push_back(ref.transform_);
+        ref.active_in_hierarchy_ = parent->game_object().active_in_hierarchy_;
+    }
+    return ref;
+}
+
+void Engine::component_added(GameObject& object, Component& c) {
+    if (loading() || !object.active_in_hierarchy_) return;
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        if (c.callbacks_ & cb_awake) c.awake();
+    }
+    if (c.is_behaviour()) {
+        auto& b = static_cast<Behaviour&>(c);
+        if (b.enabled_ && !b.live_enabled_ && object.active_in_hierarchy_) {
+            b.live_enabled_ = true;
+            if (b.callbacks_ & cb_on_enable) b.on_enable();
+            if (b.live_enabled_) {
+                if (!b.started_) {
+                    if (!b.start_queued_) {
+                        b.start_queued_ = true;
+                        impl_->start_queue.push_back(&b);
+                    }
+                } else {
+                    impl_->add_to_lists(b);
+                }
+            }
+        }
+    }
+}
+
+void Engine::activate(GameObject& object) {
+    // Index loop: callbacks may add components to this object.
+    for (size_t i = 0; i < object.components_.size() && object.active_in_hierarchy_; ++i) {
+        std::shared_ptr<Component> keep = object.components_[i];
+        if (keep->destroy_pending_) continue;
+        component_added(object, *keep);
+    }
+}
+
+void Engine::deactivate(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        std::shared_ptr<Component> keep = object.components_[i];
+        if (!keep->is_behaviour()) continue;
+        auto& b = static_cast<Behaviour&>(*keep);
+        stop_all_routines(b);
+        if (b.live_enabled_) {
+            b.live_enabled_ = false;
+            impl_->remove_from_lists(b);
+            if (b.callbacks_ & cb_on_disable) b.on_disable();
+        }
+    }
+}
+
+void Engine::behaviour_enabled_changed(Behaviour& b) {
+    GameObject& o = b.game_object();
+    if (loading() || !o.active_in_hierarchy_ || !b.awakened_) return;
+    if (b.enabled_ && !b.live_enabled_) {
+        component_added(o, b);
+    } else if (!b.enabled_ && b.live_enabled_) {
+        b.live_enabled_ = false;
+        impl_->remove_from_lists(b);
+        if (b.callbacks_ & cb_on_disable) b.on_disable();
+    }
+}
+
+void Engine::refresh_hierarchy(GameObject& object) {
+    Transform* parent = object.transform_->parent();
+    bool now = object.active_self_ && (!parent || parent->game_object().active_in_hierarchy_);
+    if (now == object.active_in_hierarchy_) return;
+    object.active_in_hierarchy_ = now;
+    if (!loading() && !object.destroy_pending_) {
+        if (now)
+            activate(object);
+        else
+            deactivate(object);
+    }
+    std::vector<Transform*> children = object.transform_->children();
+    for (Transform* c : children) refresh_hierarchy(c->game_object());
+}
+
+namespace {
+void collect_tree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children()) collect_tree(c->game_object(), out);
+}
+}  // namespace
+
+GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
+    return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+}
+
+GameObject* Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+    std::vector<GameObject*> sources;
+    collect_tree(const_cast<GameObject&>(original), sources);
+
+    std::unordered_map<const void*, GameObject*> object_map;
+    std::unordered_map<const void*, Component*> component_map;
+    std::vector<GameObject*> copies;
+    std::vector<Component*> copied_components;
+
+    ++building_;
+    Scene* saved = building_scene_;
+    building_scene_ = parent && parent->game_object().scene() ? parent->game_object().scene() : active_.get();
+    for (GameObject* src : sources) {
+        Transform* copy_parent = nullptr;
+        if (src != &original) copy_parent = object_map.at(&src->transform().parent()->game_object())->transform_;
+        GameObject& o = create_object(src == &original ? src->name_ + "(Clone)" : src->name_, copy_parent);
+        o.tag_ = src->tag_;
+        o.layer_ = src->layer_;
+        o.active_self_ = src->active_self_;
+        o.transform_->local_position_ = src->transform_->local_position_;
+        o.transform_->local_rotation_ = src->transform_->local_rotation_;
+        o.transform_->local_scale_ = src->transform_->local_scale_;
+        object_map[src] = &o;
+        component_map[src->transform_] = o.transform_;
+        for (size_t i = 1; i < src->components_.size(); ++i) {
+            const Component& c = *src->components_[i];
+            if (c.destroy_pending_) continue;
+            if (!c.type_->clone) {
+                logf("instantiate '{}': a {} cannot be copied and is left out", original.name_, c.type_->name);
+                continue;
+            }
+            auto copy = c.type_->clone(c);
+            copy->enabled_ = c.enabled_;
+            Component* raw = copy.get();
+            o.attach(std::move(copy), *c.type_);
+            component_map[&c] = raw;
+            copied_components.push_back(raw);
+        }
+        copies.push_back(&o);
+    }
+    building_scene_ = saved;
+    --building_;
+
+    // References into the copied tree now point at the copy.
+    RefVisitor remap = [&](RefBase& r) {
+        if (GameObject* go = r.object_base()) {
+            if (auto it = object_map.find(go); it != object_map.end()) r.rebind(it->second);
+        } else if (Component* c = r.component_base()) {
+            if (auto it = component_map.find(c); it != component_map.end()) r.rebind(it->second);
+        }
+    };
+    for (Component* c : copied_components)
+        if (c->type_->visit_refs) c->type_->visit_refs(*c, remap);
+
+    GameObject* root = copies.front();
+    root->transform_->dirty_ = false;
+    root->transform_->mark_dirty();
+    if (parent) {
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root->transform_);
+    }
+    root->transform_->set_position(position);
+    root->transform_->set_rotation(rotation);
+    for (GameObject* o : copies) {
+        Transform* p = o->transform_->parent();
+        o->active_in_hierarchy_ = o->active_self_ && (!p || p->game_object().active_in_hierarchy_);
+    }
+    if (!loading())
+        for (GameObject* o : copies)
+            if (o->active_in_hierarchy_) activate(*o);
+    return root;
+}
+
+void Engine::destroy(GameObject* object, float delay_seconds) {
+    if (!object) return;
+    if (delay_seconds > 0) {
+        TimedDestroy t{Ref<GameObject>(object), time_.time_exact() + delay_seconds};
+        impl_->timed_destroys.push_back(std::move(t));
+        return;
+    }
+    if (object->destroy_pending_) return;
+    object->destroy_pending_ = true;
+    impl_->destroy_objects.emplace_back(object);
+}
+
+void Engine::destroy(Component* component, float delay_seconds) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        logf("'{}': a transform cannot be destroyed on its own; destroy the object", component->game_object().name());
+        return;
+    }
+    if (delay_seconds > 0) {
+        TimedDestroy t{Ref<Component>(component), time_.time_exact() + delay_seconds};
+        impl_->timed_destroys.push_back(std::move(t));
+        return;
+    }
+    if (component->destroy_pending_) return;
+    component->destroy_pending_ = true;
+    impl_->destroy_components.emplace_back(component);
+}
+
+void Engine::dont_destroy_on_load(GameObject& object) {
+    GameObject& root = object.transform_->root().game_object();
+    if (&root != &object) logf("'{}' survives scene loads with its whole tree from '{}'", object.name_, root.name_);
+    Scene* from = root.scene_;
+    if (!from || from == persistent_.get()) return;
+    std::vector<GameObject*> tree;
+    collect_tree(root, tree);
+    for (GameObject* o : tree) {
+        auto& objs = from->objects_;
+        auto it = std::find_if(objs.begin(), objs.end(), [&](const auto& p) { return p.get() == o; });
+        if (it == objs.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        objs.erase(it);
+        o->scene_ = persistent_.get();
+        o->survives_loads_ = true;
+    }
+}
+
+GameObject* Engine::find(std::string_view name, bool include_inactive) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        if (GameObject* o = s->find(name, include_inactive)) return o;
+    return nullptr;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (const auto& o : s->objects_)
+            if (o->tag_ == tag && o->active_in_hierarchy_ && !o->destroy_pending_) return o.get();
+    return nullptr;
+}
+
+void Engine::find_objects_with_tag(std::string_view tag, std::vector<GameObject*>& out) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (const auto& o : s->objects_)
+            if (o->tag_ == tag && o->active_in_hierarchy_ && !o->destroy_pending_) out.push_back(o.get());
+}
+
+// ----- destruction ----------------------------------------------------------------------------
+
+void Engine::teardown(Component& c) {
+    cancel_invoke(c, {});
+    if (c.is_behaviour()) {
+        auto& b = static_cast<Behaviour&>(c);
+        stop_all_routines(b);
+        impl_->remove_from_lists(b);
+        for (Behaviour*& q : impl_->start_queue)
+            if (q == &b) q = nullptr;
+    }
+    for (auto& [t, s] : impl_->systems) s->component_destroyed(c);
+    if (c.awakened_ && (c.callbacks_ & cb_on_destroy)) c.on_destroy();
+}
+
+void Engine::destroy_tree_now(GameObject& root) {
+    if (!root.scene_) return;
+    std::vector<GameObject*> tree;
+    collect_tree(root, tree);
+    for (GameObject* o : tree) o->destroy_pending_ = true;
+    for (GameObject* o : tree) {
+        if (o->active_in_hierarchy_) {
+            o->active_in_hierarchy_ = false;
+            deactivate(*o);
+        }
+    }
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            std::shared_ptr<Component> keep = o->components_[i];
+            teardown(*keep);
+        }
+    if (Transform* p = root.transform_->parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), root.transform_), sib.end());
+        root.transform_->parent_ = nullptr;
+    }
+    for (GameObject* o : tree) o->scene_ = nullptr;
+    impl_->scene_holes = true;
+}
+
+void Engine::destroy_component_now(Component& c) {
+    GameObject& o = *c.owner_;
+    if (!o.scene_) return;
+    if (c.is_behaviour()) {
+        auto& b = static_cast<Behaviour&>(c);
+        if (b.live_enabled_) {
+            b.live_enabled_ = false;
+            impl_->remove_from_lists(b);
+            if (b.callbacks_ & cb_on_disable) b.on_disable();
+        }
+    }
+    teardown(c);
+    auto& v = o.components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == &c; }), v.end());
+}
+
+void Engine::unload(Scene& scene) {
+    std::vector<GameObject*> roots;
+    scene.root_objects(roots);
+    for (GameObject* r : roots) destroy_tree_now(*r);
+    scene.objects_.clear();
+}
+
+// ----- scenes --------------------------------------------------------------------------------
+
+bool Engine::load_scene(int build_index) {
+    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+        logf("scene {} cannot be loaded: the build list has scenes 0..{}", build_index, static_cast<int>(build_list_.size()) - 1);
+        return false;
+    }
+    impl_->pending_load = build_index;
+    return true;
+}
+
+bool Engine::load_scene_now(int build_index) {
+    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+        logf("scene {} cannot be loaded: the build list has scenes 0..{}", build_index, static_cast<int>(build_list_.size()) - 1);
+        return false;
+    }
+    do_load(build_index);
+    return true;
+}
+
+void Engine::do_load(int build_index) {
+    for (auto& [t, s] : impl_->systems) s->scene_unloading(*active_);
+    unload(*active_);
+    impl_->compact_lists();
+    impl_->compact_routines();
+    const SceneDefinition& def = build_list_[static_cast<size_t>(build_index)];
+    active_ = std::make_unique<Scene>(def.name, build_index);
+
+    ++building_;
+    building_scene_ = active_.get();
+    if (def.build) def.build(*active_, *this);
+    building_scene_ = nullptr;
+    --building_;
+
+    std::vector<GameObject*> roots;
+    active_->root_objects(roots);
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> tree;
+        collect_tree(*r, tree);
+        for (GameObject* o : tree) {
+            Transform* p = o->transform_->parent_;
+            o->active_in_hierarchy_ = o->active_self_ && (!p || p->game_object().active_in_hierarchy_);
+        }
+    }
+    time_.level_load_time_ = time_.time_;
+    logf("scene {} \"{}\" loaded", build_index, def.name);
+
+    // Creation in scene order: each object's components created, then enabled, one by one.
+    std::vector<GameObject*> order;
+    for (const auto& o : active_->objects_) order.push_back(o.get());
+    for (GameObject* o : order)
+        if (o->scene_ && o->active_in_hierarchy_ && !o->destroy_pending_) activate(*o);
+    for (auto& [t, s] : impl_->systems) s->scene_loaded(*active_);
+}
+
+// ----- frames --------------------------------------------------------------------------------
+
+void Engine::run_starts() {
+    auto& q = impl_->start_queue;
+    for (size_t i = 0; i < q.size(); ++i) {
+        Behaviour* b = q[i];
+        if (!b) continue;
+        b->start_queued_ = false;
+        if (!b->live_enabled_ || b->started_) continue;
+        b->started_ = true;
+        if (b->callbacks_ & cb_start) b->start();
+        if (b->live_enabled_) impl_->add_to_lists(*b);
+    }
+    q.clear();
+}
+
+void Engine::step(double real_dt) {
+    time_.begin_frame(real_dt);
+    for (auto& [t, s] : impl_->systems) s->frame_begin();
+
+    run_starts();
+    while (time_.accumulator_ >= time_.fixed_step_ * (1.0 - 1e-9) && time_.scale_ > 0) {
+        time_.accumulator_ -= time_.fixed_step_;
+        time_.fixed_time_ += time_.fixed_step_;
+        time_.in_fixed_ = true;
+        auto& fl = impl_->lists[list_fixed];
+        for (size_t i = 0, n = fl.size(); i < n; ++i)
+            if (Behaviour* b = fl[i]) b->fixed_update();
+        for (auto& [t, s] : impl_->systems) s->fixed_step();
+        time_.in_fixed_ = false;
+    }
+    run_starts();
+
+    auto& ul = impl_->lists[list_update];
+    for (size_t i = 0, n = ul.size(); i < n; ++i)
+        if (Behaviour* b = ul[i]) b->update();
+    for (auto& [t, s] : impl_->systems) s->after_update();
+
+    run_delayed_calls();
+    run_routines();
+
+    auto& ll = impl_->lists[list_late];
+    for (size_t i = 0, n = ll.size(); i < n; ++i)
+        if (Behaviour* b = ll[i]) b->late_update();
+    for (auto& [t, s] : impl_->systems) s->post_update();
+    for (auto& [t, s] : impl_->systems) s->draw();
+
+    end_of_frame();
+}
+
+void Engine::end_of_frame() {
+    auto& timed = impl_->timed_destroys;
+    if (!timed.empty()) {
+        double now = time_.time_exact();
+        for (size_t i = 0; i < timed.size();) {
+            if (timed[i].due <= now) {
+                RefBase r = timed[i].target;
+                timed.erase(timed.begin() + static_cast<std::ptrdiff_t>(i));
+                if (GameObject* o = r.object_base())
+                    destroy(o);
+                else if (Component* c = r.component_base())
+                    destroy(c);
+            } else {
+                ++i;
+            }
+        }
+    }
+    while (!impl_->destroy_objects.empty() || !impl_->destroy_components.empty()) {
+        impl_->scratch_objects.swap(impl_->destroy_objects);
+        impl_->scratch_components.swap(impl_->destroy_components);
+        for (auto& r : impl_->scratch_objects)
+            if (GameObject* o = r.get()) destroy_tree_now(*o);
+        for (auto& r : impl_->scratch_components)
+            if (Component* c = r.get()) destroy_component_now(*c);
+        impl_->scratch_objects.clear();
+        impl_->scratch_components.clear();
+    }
+    if (impl_->scene_holes) {
+        for (Scene* s : {active_.get(), persistent_.get()}) {
+            auto& v = s->objects_;
+            v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& o) { return o->scene_ != s; }), v.end());
+        }
+        impl_->scene_holes = false;
+    }
+    impl_->compact_lists();
+    impl_->compact_routines();
+    if (impl_->pending_load >= 0) {
+        int index = impl_->pending_load;
+        impl_->pending_load = -1;
+        do_load(index);
+    }
+    for (auto& [t, s] : impl_->systems) s->frame_end();
+}
+
+// ----- delayed calls -------------------------------------------------------------------------
+
+void Engine::invoke(Component& target, std::string_view operation, double delay, double repeat) {
+    const Operation* op = target.type_ ? target.type_->find_operation(operation) : nullptr;
+    if (!op) {
+        logf("'{}': {} has no operation '{}' to call", target.owner_ ? target.owner_->name() : std::string("?"),
+             target.type_ ? target.type_->name : std::string("component"), operation);
+        return;
+    }
+    impl_->calls.push_back(DelayedCall{&target, op, time_.time_exact() + std::max(0.0, delay), repeat, false});
+}
+
+void Engine::cancel_invoke(const Component& target, std::string_view operation) {
+    for (auto& c : impl_->calls)
+        if (c.target == &target && (operation.empty() || c.op->name == operation)) c.dead = true;
+}
+
+bool Engine::is_invoking(const Component& target, std::string_view operation) const {
+    for (const auto& c : impl_->calls)
+        if (!c.dead && c.target == &target && (operation.empty() || c.op->name == operation)) return true;
+    return false;
+}
+
+std::size_t Engine::pending_invokes() const {
+    return static_cast<std::size_t>(std::count_if(impl_->calls.begin(), impl_->calls.end(), [](const auto& c) { return !c.dead; }));
+}
+
+void Engine::run_delayed_calls() {
+    auto& calls = impl_->calls;
+    const double now = time_.time_exact();
+    for (size_t i = 0, n = calls.size(); i < n; ++i) {
+        if (calls[i].dead || calls[i].due > now) continue;
+        Component* target = calls[i].target;
+        OperationFn fn = calls[i].op->fn;
+        if (calls[i].repeat < 0)
+            calls[i].dead = true;
+        else
+            calls[i].due = std::max(calls[i].due + calls[i].repeat, calls[i].repeat > 0 ? calls[i].due : now);
+        fn(*target, Value{});
+    }
+    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const auto& c) { return c.dead; }), calls.end());
+}
+
+// ----- routines ------------------------------------------------------------------------------
+
+RoutineHandle Engine::start_routine(Behaviour& owner, std::string_view name, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.owner_ || !owner.owner_->active_in_hierarchy_) {
+        logf("'{}': routine '{}' not started, the object is inactive", owner.owner_ ? owner.owner_->name() : std::string("?"), name);
+        return {};
+    }
+    Routine::Handle h = routine.release();
+    std::uint64_t id = impl_->next_routine_id++;
+    impl_->routines.push_back(RoutineSlot{h, &owner, intern(name), id, false});
+    size_t index = impl_->routines.size() - 1;
+    h.resume();
+    if (h.done()) {
+        impl_->routines[index].dead = true;
+        impl_->routine_holes = true;
+    }
+    return RoutineHandle{id};
+}
+
+namespace {
+bool wait_over(const WaitState& w, std::int64_t frame, double game_time, double real_time) {
+    if (frame <= w.since_frame) return false;
+    switch (w.kind) {
+        case WaitKind::none:
+        case WaitKind::next_frame:
+            return true;
+        case WaitKind::game_seconds:
+            return game_time >= w.until_time;
+        case WaitKind::real_seconds:
+            return real_time >= w.until_time;
+        case WaitKind::until:
+            return w.predicate(w.predicate_state);
+    }
+    return true;
+}
+}  // namespace
+
+void Engine::run_routines() {
+    auto& rs = impl_->routines;
+    const std::int64_t frame = time_.frame_count();
+    for (size_t i = 0, n = rs.size(); i < n; ++i) {
+        if (rs[i].dead) continue;
+        Routine::Handle h = rs[i].handle;
+        if (!wait_over(h.promise().wait, frame, time_.time_exact(), time_.unscaled_time_exact())) continue;
+        h.resume();
+        if (h.done()) {
+            rs[i].dead = true;
+            impl_->routine_holes = true;
+        }
+    }
+    impl_->compact_routines();
+}
+
+void Engine::stop_routines(const Behaviour& owner, std::string_view name) {
+    if (name.empty()) return;
+    for (auto& r : impl_->routines)
+        if (!r.dead && r.owner == &owner && r.name == name) {
+            r.dead = true;
+            impl_->routine_holes = true;
+        }
+}
+
+void Engine::stop_routine(const Behaviour& owner, RoutineHandle handle) {
+    for (auto& r : impl_->routines)
+        if (!r.dead && r.owner == &owner && r.id == handle.id) {
+            r.dead = true;
+            impl_->routine_holes = true;
+        }
+}
+
+void Engine::stop_all_routines(const Behaviour& owner) {
+    for (auto& r : impl_->routines)
+        if (!r.dead && r.owner == &owner) {
+            r.dead = true;
+            impl_->routine_holes = true;
+        }
+}
+
+int Engine::running_routines(const Behaviour& owner, std::string_view name) const {
+    int n = 0;
+    for (const auto& r : impl_->routines)
+        if (!r.dead && r.owner == &owner && r.name == name) ++n;
+    return n;
+}
+
+std::size_t Engine::running_routines() const {
+    return static_cast<std::size_t>(std::count_if(impl_->routines.begin(), impl_->routines.end(), [](const auto& r) { return !r.dead; }));
+}
+
+}  // namespace vt
