@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/storage/store.h"
 
 namespace vt::app {
 namespace {
@@ -92,6 +93,7 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
         logf("the data folder {} cannot be written; the log goes to standard error only", common.data_dir.string());
 
     vt::random::seed(options.seed);
+    set_store(Store::open(common.data_dir));
     Engine engine;
     const int scenes = static_cast<int>(engine.build_list().size());
     if (options.scene >= scenes) {
