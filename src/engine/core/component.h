@@ -85,6 +85,7 @@ private:
     std::uint32_t callbacks_ = 0;
     bool awakened_ = false;
     bool destroy_pending_ = false;
+    std::uint32_t pending_calls_ = 0;  // delayed calls scheduled and not yet run or cancelled
 };
 
 class Routine;
@@ -129,7 +130,8 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
-    int slot_[3] = {-1, -1, -1};  // places in the engine's update, late-update and fixed lists
+    int slot_[3] = {-1, -1, -1};
+    std::uint32_t live_routines_ = 0;  // places in the engine's update, late-update and fixed lists
 };
 
 // Which callbacks a component class overrides.

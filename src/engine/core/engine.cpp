@@ -629,14 +629,20 @@ void Engine::invoke(Component& target, std::string_view operation, double delay,
         return;
     }
     impl_->calls.push_back(DelayedCall{&target, op, time_.time_exact() + std::max(0.0, delay), repeat, false});
+    ++target.pending_calls_;
 }
 
 void Engine::cancel_invoke(const Component& target, std::string_view operation) {
+    if (target.pending_calls_ == 0) return;
     for (auto& c : impl_->calls)
-        if (c.target == &target && (operation.empty() || c.op->name == operation)) c.dead = true;
+        if (!c.dead && c.target == &target && (operation.empty() || c.op->name == operation)) {
+            c.dead = true;
+            --c.target->pending_calls_;
+        }
 }
 
 bool Engine::is_invoking(const Component& target, std::string_view operation) const {
+    if (target.pending_calls_ == 0) return false;
     for (const auto& c : impl_->calls)
         if (!c.dead && c.target == &target && (operation.empty() || c.op->name == operation)) return true;
     return false;
@@ -653,9 +659,10 @@ void Engine::run_delayed_calls() {
         if (calls[i].dead || calls[i].due > now) continue;
         Component* target = calls[i].target;
         OperationFn fn = calls[i].op->fn;
-        if (calls[i].repeat < 0)
+        if (calls[i].repeat < 0) {
             calls[i].dead = true;
-        else
+            --target->pending_calls_;
+        } else
             calls[i].due = std::max(calls[i].due + calls[i].repeat, calls[i].repeat > 0 ? calls[i].due : now);
         fn(*target, Value{});
     }
@@ -673,10 +680,12 @@ RoutineHandle Engine::start_routine(Behaviour& owner, std::string_view name, Rou
     Routine::Handle h = routine.release();
     std::uint64_t id = impl_->next_routine_id++;
     impl_->routines.push_back(RoutineSlot{h, &owner, intern(name), id, false});
+    ++owner.live_routines_;
     size_t index = impl_->routines.size() - 1;
     h.resume();
-    if (h.done()) {
+    if (h.done() && !impl_->routines[index].dead) {
         impl_->routines[index].dead = true;
+        --owner.live_routines_;
         impl_->routine_holes = true;
     }
     return RoutineHandle{id};
@@ -708,8 +717,9 @@ void Engine::run_routines() {
         Routine::Handle h = rs[i].handle;
         if (!wait_over(h.promise().wait, frame, time_.time_exact(), time_.unscaled_time_exact())) continue;
         h.resume();
-        if (h.done()) {
+        if (h.done() && !rs[i].dead) {
             rs[i].dead = true;
+            --rs[i].owner->live_routines_;
             impl_->routine_holes = true;
         }
     }
@@ -718,30 +728,37 @@ void Engine::run_routines() {
 
 void Engine::stop_routines(const Behaviour& owner, std::string_view name) {
     if (name.empty()) return;
+    if (owner.live_routines_ == 0) return;
     for (auto& r : impl_->routines)
         if (!r.dead && r.owner == &owner && r.name == name) {
             r.dead = true;
+            --r.owner->live_routines_;
             impl_->routine_holes = true;
         }
 }
 
 void Engine::stop_routine(const Behaviour& owner, RoutineHandle handle) {
+    if (owner.live_routines_ == 0) return;
     for (auto& r : impl_->routines)
         if (!r.dead && r.owner == &owner && r.id == handle.id) {
             r.dead = true;
+            --r.owner->live_routines_;
             impl_->routine_holes = true;
         }
 }
 
 void Engine::stop_all_routines(const Behaviour& owner) {
+    if (owner.live_routines_ == 0) return;
     for (auto& r : impl_->routines)
         if (!r.dead && r.owner == &owner) {
             r.dead = true;
+            --r.owner->live_routines_;
             impl_->routine_holes = true;
         }
 }
 
 int Engine::running_routines(const Behaviour& owner, std::string_view name) const {
+    if (owner.live_routines_ == 0) return 0;
     int n = 0;
     for (const auto& r : impl_->routines)
         if (!r.dead && r.owner == &owner && r.name == name) ++n;
