@@ -1,0 +1,17 @@
+#pragma once
+// Sounds made in code, so that the game has sound without asset files: "shot", "click", "reload",
+// "ready", "footsteps" (two steps, loops), "hurt", "alarm" (loops), "door" and "explosion". Each is
+// synthesised once, the same on every run, mono at 22050 Hz with peaks at 0.8.
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "engine/audio/sound_clip.h"
+
+namespace vt::audio {
+
+// The clip of that name; an unknown name gives nullptr and a log line.
+std::shared_ptr<const SoundClip> builtin_clip(std::string_view name);
+std::span<const std::string_view> builtin_clip_names();
+
+}  // namespace vt::audio

@@ -1,0 +1,74 @@
+#pragma once
+// A sound channel on an object: a clip with volume, pitch, loop and mute, plain stereo panning or
+// positioned sound (spatial blend), one-shots with a volume scale, playback scheduled at a time
+// of the audio clock, pause, and exemption from the global audio pause.
+#include <memory>
+
+#include "engine/audio/mixer.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/core/component.h"
+
+namespace vt {
+
+class AudioSystem;
+
+// How the source's velocity would be tracked for pitch shifts by motion. The mixer applies no
+// such shift; the setting is kept for the game, which writes it.
+enum class VelocityUpdate { automatic, fixed, dynamic };
+
+class SoundSource : public Behaviour {
+public:
+    std::shared_ptr<const SoundClip> clip;
+    float volume = 1;           // 0..1
+    float pitch = 1;            // playback rate; 0 or less holds the sound where it is
+    bool loop = false;
+    bool mute = false;          // plays on without being heard
+    float spatial_blend = 0;    // 0 plain stereo, 1 placed in the world relative to the listener
+    float stereo_pan = 0;       // -1 left .. 1 right (plain stereo part)
+    VelocityUpdate velocity_update = VelocityUpdate::automatic;
+    bool ignore_listener_pause = false;  // keeps playing through the global audio pause
+    bool play_on_awake = true;  // plays its clip whenever it becomes enabled
+    float min_distance = 1;     // positioned sound: full volume up to here,
+    float max_distance = 500;   // then falling as min/distance, no further beyond here
+
+    // Starts the clip from its beginning now (a paused source is unpaused).
+    void play();
+    // Starts the clip from its beginning when the audio clock reaches `clock_time` (at once if
+    // that time has passed). is_playing() reads true while it waits.
+    void play_scheduled(double clock_time);
+    // Plays `sound` once on top of whatever this source plays, at volume × volume_scale, with the
+    // source's pitch and pan. stop() and pause() act on one-shots too.
+    void play_one_shot(std::shared_ptr<const SoundClip> sound, float volume_scale = 1);
+    void pause();
+    void unpause();
+    void stop();
+
+    // The clip or a one-shot is sounding or waiting to start, and the source is not paused.
+    bool is_playing() const;
+    // Seconds into the clip (0 when it is not playing).
+    double playback_time() const;
+
+    void on_enable() override;
+    void on_disable() override;
+
+    // The mixer's view of this source (the audio system keeps it in step with the fields).
+    MixSource& mix_source() { return state_.mix; }
+    const MixSource& mix_source() const { return state_.mix; }
+
+private:
+    friend class AudioSystem;
+    AudioSystem* attached(const char* what);
+
+    // Playing state is not copied with the component.
+    struct State {
+        MixSource mix;
+        AudioSystem* system = nullptr;
+        int slot = -1;
+        State() = default;
+        State(const State&) {}
+        State& operator=(const State&) { return *this; }
+    };
+    State state_;
+};
+
+}  // namespace vt
