@@ -1,0 +1,25 @@
+#pragma once
+// A light source. The enabled flag switches it on and off.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace vt {
+
+enum class LightType { directional, point, spot };
+
+class Light : public Behaviour {
+public:
+    LightType type = LightType::point;
+    Color color{1.f, 1.f, 1.f, 1.f};
+    float intensity = 1.f;
+    float range = 10.f;       // point and spot lights, world units
+    float spot_angle = 30.f;  // full cone angle of a spot light, degrees
+
+    bool on() const { return enabled(); }
+    void set_on(bool on) { set_enabled(on); }
+
+    void on_enable() override;
+    void on_disable() override;
+};
+
+}  // namespace vt

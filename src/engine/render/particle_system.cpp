@@ -1,0 +1,98 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/render_system.h"
+
+namespace vt {
+
+void ParticleSystem::play() {
+    if (!seeded_) {
+        rng_.seed(random_seed);
+        seeded_ = true;
+    }
+    if (playing_ && emitting_) return;
+    playing_ = true;
+    emitting_ = true;
+    playback_time_ = 0;
+    emit_accumulator_ = 0;
+}
+
+void ParticleSystem::stop(bool clear_particles) {
+    playing_ = false;
+    emitting_ = false;
+    if (clear_particles) clear();
+}
+
+void ParticleSystem::emit(int count) {
+    if (!seeded_) {
+        rng_.seed(random_seed);
+        seeded_ = true;
+    }
+    spawn(count);
+}
+
+void ParticleSystem::spawn(int count) {
+    const auto cap = static_cast<std::size_t>(std::max(max_particles, 0));
+    if (particles_.capacity() < cap) particles_.reserve(cap);
+    const Transform& t = transform();
+    const Vec3 origin = t.position();
+    const Quat rotation = t.rotation();
+    const float cos_max = std::cos(std::clamp(shape_angle, 0.f, 180.f) * kDeg2Rad);
+    for (int i = 0; i < count && particles_.size() < cap; ++i) {
+        // Uniform over the spherical cap around +Z.
+        const float cos_theta = rng_.range(cos_max, 1.f);
+        const float sin_theta = std::sqrt(std::max(0.f, 1.f - cos_theta * cos_theta));
+        const float phi = rng_.range(0.f, 2.f * kPi);
+        const Vec3 dir = rotation * Vec3(sin_theta * std::cos(phi), sin_theta * std::sin(phi), cos_theta);
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * start_speed;
+        p.color = start_color;
+        p.size = start_size;
+        p.lifetime = std::max(start_lifetime, 0.f);
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::simulate(float dt) {
+    const Vec3 gravity(0.f, -9.81f * gravity_modifier * dt, 0.f);
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity += gravity;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+    if (!is_emitting()) return;
+    double span = dt;
+    if (!looping && playback_time_ + span >= duration) {
+        span = std::max(0.0, static_cast<double>(duration) - playback_time_);
+        emitting_ = false;
+        playing_ = false;
+    }
+    playback_time_ += dt;
+    emit_accumulator_ += std::max(rate_over_time, 0.f) * span;
+    const double whole = std::floor(emit_accumulator_);
+    emit_accumulator_ -= whole;
+    spawn(static_cast<int>(whole));
+}
+
+void ParticleSystem::on_enable() {
+    RenderSystem::add(render_system().particles_, this);
+    if (play_on_awake) play();
+}
+
+void ParticleSystem::on_disable() {
+    stop(true);
+    if (RenderSystem* s = find_render_system()) RenderSystem::remove(s->particles_, this);
+}
+
+}  // namespace vt

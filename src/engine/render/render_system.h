@@ -1,0 +1,89 @@
+#pragma once
+// The rendering model of one engine: the screen, the scene's render settings, the quality level,
+// the named assets, and the cameras, renderers, lights and particle systems that are enabled on
+// active objects (what the window front-end draws). Particle systems are simulated here after the
+// post-frame callbacks, in game time.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/render/assets.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+
+namespace vt {
+
+class Camera;
+class Renderer;
+class Light;
+class ParticleSystem;
+
+// The drawing surface in pixels, origin at the bottom-left corner. The window front-end sets it;
+// headless runs keep the default.
+struct Screen {
+    int width = 1920;
+    int height = 1080;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+
+    const Screen& screen() const { return screen_; }
+    // Sizes below one pixel are raised to one.
+    void set_screen_size(int width, int height);
+
+    RenderSettings& settings() { return settings_; }
+    QualitySettings& quality() { return quality_; }
+    Assets& assets() { return assets_; }
+
+    // The first enabled camera on an active object tagged "MainCamera", or nullptr.
+    Camera* main_camera() const;
+    // The camera being drawn at this moment: set by the front-end around each camera's pass,
+    // nullptr outside drawing (and so always in headless runs).
+    Camera* current_camera() const { return current_; }
+    void set_current_camera(Camera* camera) { current_ = camera; }
+
+    // What is enabled on active objects, in the order it was enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<ParticleSystem*>& particle_systems() const { return particles_; }
+
+    void post_update() override;
+    void scene_unloading(Scene&) override;
+
+private:
+    friend class Camera;
+    friend class Renderer;
+    friend class Light;
+    friend class ParticleSystem;
+    template <class T>
+    static void add(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+    template <class T>
+    static void remove(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+
+    Screen screen_;
+    RenderSettings settings_;
+    QualitySettings quality_;
+    Assets assets_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    Camera* current_ = nullptr;
+};
+
+// The current engine's render system, added when missing.
+RenderSystem& render_system();
+// The render system only if the current engine has one (for unregistering during teardown).
+RenderSystem* find_render_system();
+
+inline Assets& assets() { return render_system().assets(); }
+inline RenderSettings& render_settings() { return render_system().settings(); }
+
+}  // namespace vt
