@@ -1,0 +1,28 @@
+#include "engine/ui/button.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace vt {
+
+bool Button::is_interactable() const {
+    return interactable && is_active_and_enabled() && group_state_of(transform()).interactable;
+}
+
+Color Button::tint() const {
+    if (!is_interactable()) return colors.disabled;
+    return pressed_ ? colors.pressed : colors.normal;
+}
+
+bool Button::press() {
+    if (!is_interactable()) return false;
+    event_system().set_selected(&game_object());
+    on_click.invoke();
+    return true;
+}
+
+void Button::awake() { ensure_rect_transform(game_object()); }
+
+}  // namespace vt

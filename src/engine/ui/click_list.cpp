@@ -1,0 +1,15 @@
+#include "engine/ui/click_list.h"
+
+namespace vt {
+
+void ClickList::add(Call call) {
+    if (call) calls_.push_back(std::move(call));
+}
+
+void ClickList::invoke() const {
+    if (calls_.empty()) return;
+    const std::vector<Call> snapshot = calls_;
+    for (const Call& c : snapshot) c();
+}
+
+}  // namespace vt

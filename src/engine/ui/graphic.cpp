@@ -1,0 +1,20 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace vt {
+
+std::shared_ptr<Material> Graphic::material() const {
+    return material_ ? material_ : render_system().assets().default_ui_material();
+}
+
+RectTransform* Graphic::rect_transform() const { return get_component<RectTransform>(); }
+
+Canvas* Graphic::canvas() const { return game_object().get_component_in_parent<Canvas>(); }
+
+void Graphic::awake() { ensure_rect_transform(game_object()); }
+
+}  // namespace vt
