@@ -96,6 +96,11 @@ struct RoutineHandle {
 
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
+    // A copy is a new behaviour: none of the engine's bookkeeping comes along.
+    Behaviour(const Behaviour& o) : Component(o) {}
+    Behaviour& operator=(const Behaviour&) { return *this; }
+
     bool is_behaviour() const override { return true; }
     void set_enabled(bool on);
 

@@ -137,6 +137,27 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_TRUE(c_root->awakened());
 }
 
+TEST_F(EngineTest, CopiesOfStartedBehavioursLiveTheirOwnLives) {
+    GameObject& original = engine.create_object("o");
+    auto* counter = original.add_component<vt::test::Recorder>();
+    frames(2);
+    GameObject* copy = engine.instantiate(original);
+    auto* copy_counter = copy->get_component<vt::test::Recorder>();
+    EXPECT_FALSE(copy_counter->started());
+    std::vector<std::string> seen;
+    copy_counter->on_note = [&](const std::string& what) { seen.push_back(what); };
+    counter->on_note = [&](const std::string& what) { seen.push_back("original " + what); };
+    frames(1);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "start"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "update"), seen.end());
+    engine.destroy(copy);
+    frames(1);
+    seen.clear();
+    frames(1);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "original update"), seen.end());
+    counter->on_note = nullptr;
+}
+
 TEST_F(EngineTest, SurvivorsKeepTheirChildrenAcrossLoads) {
     GameObject& keeper = engine.create_object("keeper");
     engine.create_object("kid", &keeper.transform());
