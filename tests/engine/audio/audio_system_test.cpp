@@ -142,7 +142,19 @@ TEST_F(AudioTest, SourcesFollowTheirObjectsLifetime) {
     s.game_object().set_active(false);
     EXPECT_FALSE(s.is_playing());
     s.game_object().set_active(true);
+
+    // A copy is a source of its own with the same settings.
+    s.volume = 0.3f;
+    GameObject* copy = engine.instantiate(s.game_object());
+    auto* twin = copy->get_component<SoundSource>();
+    EXPECT_EQ(audio->source_count(), 2u);
+    EXPECT_FLOAT_EQ(twin->volume, 0.3f);
+    EXPECT_TRUE(twin->is_playing());
+    twin->stop();
+    EXPECT_TRUE(s.is_playing());
+
     engine.destroy(&s.game_object());
+    engine.destroy(copy);
     frames(1);
     EXPECT_EQ(audio->source_count(), 0u);
 }
