@@ -23,12 +23,6 @@ public:
     std::shared_ptr<const AnimationGraph> graph;
     float speed = 1;
 
-    AnimationController() = default;
-    // Copies (instantiate) take the settings only, starting from a fresh Behaviour: the base's own
-    // copy would carry the original's enable and update-list bookkeeping.
-    AnimationController(const AnimationController& o) : Behaviour(), graph(o.graph), speed(o.speed) {}
-    AnimationController& operator=(const AnimationController&) = delete;
-
     // A graph is there and has been taken in (every layer starts in its default state).
     bool initialized() const { return bind(); }
 
@@ -83,7 +77,7 @@ private:
         bool fresh = true;
         std::vector<BoundTransition> transitions;  // from any state first, then the others
     };
-    // The taken-in graph and the running state.
+    // The taken-in graph and the running state; a copy of the component starts afresh.
     struct Runtime {
         const AnimationGraph* bound = nullptr;
         std::shared_ptr<const AnimationGraph> keep;
@@ -92,6 +86,9 @@ private:
         std::vector<LayerRun> layers;
         AnimationSystem* system = nullptr;
         int slot = -1;
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) { return *this; }
     };
 
     bool bind() const;

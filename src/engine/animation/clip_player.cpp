@@ -8,36 +8,36 @@
 namespace vt {
 
 void ClipPlayer::play() {
-    if (!clip || playing_) return;
-    if (!clip->loop && time_ >= clip->length) time_ = 0;  // a finished clip plays again
-    playing_ = true;
-    fresh_ = true;
+    if (!clip || rt_.playing) return;
+    if (!clip->loop && rt_.time >= clip->length) rt_.time = 0;  // a finished clip plays again
+    rt_.playing = true;
+    rt_.fresh = true;
 }
 
 void ClipPlayer::stop() {
-    playing_ = false;
-    time_ = 0;
+    rt_.playing = false;
+    rt_.time = 0;
 }
 
 void ClipPlayer::step(float delta_time) {
-    if (!playing_ || !clip) return;
-    const double before = time_;
+    if (!rt_.playing || !clip) return;
+    const double before = rt_.time;
     const float rate = std::isfinite(speed) ? speed : 0.0f;
-    time_ = std::max(0.0, time_ + static_cast<double>(delta_time) * rate);
-    if (!clip->loop && time_ >= clip->length) {
-        time_ = clip->length;
-        playing_ = false;
+    rt_.time = std::max(0.0, rt_.time + static_cast<double>(delta_time) * rate);
+    if (!clip->loop && rt_.time >= clip->length) {
+        rt_.time = clip->length;
+        rt_.playing = false;
     }
-    const bool from_start = fresh_;
-    fresh_ = false;
-    clip->apply(transform(), time_);
-    clip->fire_events(game_object(), before, time_, from_start);
+    const bool from_start = rt_.fresh;
+    rt_.fresh = false;
+    clip->apply(transform(), rt_.time);
+    clip->fire_events(game_object(), before, rt_.time, from_start);
 }
 
 void ClipPlayer::on_enable() {
     AnimationSystem::ensure().add(*this);
-    if (play_automatically && !started_once_) play();
-    started_once_ = true;
+    if (play_automatically && !rt_.started_once) play();
+    rt_.started_once = true;
 }
 
 void ClipPlayer::on_disable() {

@@ -17,21 +17,14 @@ public:
     bool play_automatically = true;  // starts playing when first enabled
     float speed = 1;
 
-    ClipPlayer() = default;
-    // Copies (instantiate) take the settings only, starting from a fresh Behaviour: the base's own
-    // copy would carry the original's enable and update-list bookkeeping.
-    ClipPlayer(const ClipPlayer& o)
-        : Behaviour(), clip(o.clip), play_automatically(o.play_automatically), speed(o.speed) {}
-    ClipPlayer& operator=(const ClipPlayer&) = delete;
-
     // Plays from where it stands (the start after stop() or after a clip that does not loop has
     // finished); a playing clip goes on undisturbed.
     void play();
     // Stops and goes back to the start; the object stays in its last pose.
     void stop();
     // Playing, even while disabled (frozen). A clip that does not loop stops at its end.
-    bool is_playing() const { return playing_; }
-    double time() const { return time_; }
+    bool is_playing() const { return rt_.playing; }
+    double time() const { return rt_.time; }
 
     void step(float delta_time);
 
@@ -40,15 +33,19 @@ public:
 
 private:
     friend class AnimationSystem;
+    // Playback; a copy of the component starts afresh.
     struct Runtime {
         AnimationSystem* system = nullptr;
         int slot = -1;
+        double time = 0;
+        bool playing = false;
+        bool fresh = true;
+        bool started_once = false;
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) { return *this; }
     };
     Runtime rt_;
-    double time_ = 0;
-    bool playing_ = false;
-    bool fresh_ = true;
-    bool started_once_ = false;
 };
 
 }  // namespace vt

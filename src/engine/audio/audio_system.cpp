@@ -23,8 +23,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, Engine* owner)
 
 AudioSystem::~AudioSystem() {
     for (SoundSource* s : sources_) {
-        s->system_ = nullptr;
-        s->slot_in_system_ = -1;
+        s->state_.system = nullptr;
+        s->state_.slot = -1;
     }
 }
 
@@ -83,7 +83,7 @@ void AudioSystem::post_update() {
 }
 
 void AudioSystem::sync(SoundSource& s, const SoundListener* listener) const {
-    MixSource& m = s.mix_;
+    MixSource& m = s.state_.mix;
     m.volume = std::isfinite(s.volume) ? std::clamp(s.volume, 0.0f, 1.0f) : 0.0f;
     m.pitch = s.pitch;
     m.loop = s.loop;
@@ -109,24 +109,24 @@ void AudioSystem::sync(SoundSource& s, const SoundListener* listener) const {
 }
 
 void AudioSystem::add_source(SoundSource& s) {
-    if (s.system_ == this) return;
-    if (s.system_) s.system_->remove_source(s);
-    s.system_ = this;
-    s.slot_in_system_ = static_cast<int>(sources_.size());
+    if (s.state_.system == this) return;
+    if (s.state_.system) s.state_.system->remove_source(s);
+    s.state_.system = this;
+    s.state_.slot = static_cast<int>(sources_.size());
     sources_.push_back(&s);
-    mix_.push_back(&s.mix_);
+    mix_.push_back(&s.state_.mix);
 }
 
 void AudioSystem::remove_source(SoundSource& s) {
-    if (s.system_ != this) return;
-    const auto i = static_cast<size_t>(s.slot_in_system_);
+    if (s.state_.system != this) return;
+    const auto i = static_cast<size_t>(s.state_.slot);
     sources_[i] = sources_.back();
     mix_[i] = mix_.back();
-    sources_[i]->slot_in_system_ = static_cast<int>(i);
+    sources_[i]->state_.slot = static_cast<int>(i);
     sources_.pop_back();
     mix_.pop_back();
-    s.system_ = nullptr;
-    s.slot_in_system_ = -1;
+    s.state_.system = nullptr;
+    s.state_.slot = -1;
 }
 
 void AudioSystem::add_listener(SoundListener& l) {

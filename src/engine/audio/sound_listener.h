@@ -9,12 +9,6 @@ class AudioSystem;
 
 class SoundListener : public Behaviour {
 public:
-    SoundListener() = default;
-    // Copies (instantiate) take the settings only, starting from a fresh Behaviour: the base's own
-    // copy would carry the original's enable and update-list bookkeeping.
-    SoundListener(const SoundListener&) : Behaviour() {}
-    SoundListener& operator=(const SoundListener&) = delete;
-
     void on_enable() override;
     void on_disable() override;
 

@@ -31,12 +31,6 @@ public:
     float min_distance = 1;     // positioned sound: full volume up to here,
     float max_distance = 500;   // then falling as min/distance, no further beyond here
 
-    SoundSource() = default;
-    // Copies (instantiate) take the settings only, starting from a fresh Behaviour: the base's own
-    // copy would carry the original's enable and update-list bookkeeping.
-    SoundSource(const SoundSource& o);
-    SoundSource& operator=(const SoundSource&) = delete;
-
     // Starts the clip from its beginning now (a paused source is unpaused).
     void play();
     // Starts the clip from its beginning when the audio clock reaches `clock_time` (at once if
@@ -58,16 +52,23 @@ public:
     void on_disable() override;
 
     // The mixer's view of this source (the audio system keeps it in step with the fields).
-    MixSource& mix_source() { return mix_; }
-    const MixSource& mix_source() const { return mix_; }
+    MixSource& mix_source() { return state_.mix; }
+    const MixSource& mix_source() const { return state_.mix; }
 
 private:
     friend class AudioSystem;
     AudioSystem* attached(const char* what);
 
-    MixSource mix_;
-    AudioSystem* system_ = nullptr;
-    int slot_in_system_ = -1;
+    // What is playing; a copy of the component starts silent.
+    struct Playback {
+        MixSource mix;
+        AudioSystem* system = nullptr;
+        int slot = -1;
+        Playback() = default;
+        Playback(const Playback&) {}
+        Playback& operator=(const Playback&) { return *this; }
+    };
+    Playback state_;
 };
 
 }  // namespace vt
