@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alloc_counter.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -235,4 +236,34 @@ TEST_F(ControllerTest, StateClipsPoseTheObjectAndSendTheirEvents) {
     EXPECT_FALSE(other->get_bool("Aiming"));
     EXPECT_FLOAT_EQ(other->normalized_time(), 0);
     EXPECT_EQ(AnimationSystem::ensure(engine).active_count(), 2u);
+}
+
+TEST_F(ControllerTest, SteadyFramesDoNotAllocate) {
+    register_operation<&Pinged::ping>("Ping");
+    auto g = weapon_graph();
+    AnimationClip& fire = g->layers[0].states[kFire].clip;
+    fire.curves.push_back({"", AnimatedProperty::local_position, {{0, {0, 0, 0}}, {0.5f, {0, 0, -0.1f}}}});
+    fire.events.push_back({0.25f, "Ping", {}});
+    std::vector<AnimationController*> all;
+    for (int i = 0; i < 50; ++i) {
+        GameObject& o = engine.create_object("gun");
+        o.add_component<Pinged>();
+        auto* c = o.add_component<AnimationController>();
+        c->graph = g;
+        all.push_back(c);
+    }
+    auto play = [&](int frame) {
+        for (AnimationController* c : all) {
+            if (frame % 3 == 0) c->set_trigger("Fire");
+            c->set_bool("Aiming", frame % 7 < 3);
+            c->set_float("Speed", static_cast<float>(frame % 5), 0.2f, 0.1f);
+            if (c->normalized_time() > 0.65f) c->set_integer("Mode", frame % 3);
+        }
+        frames(1);
+    };
+    for (int f = 0; f < 30; ++f) play(f);
+    const std::uint64_t before = test::allocation_count();
+    for (int f = 30; f < 90; ++f) play(f);
+    EXPECT_EQ(test::allocation_count(), before);
+    EXPECT_GT(all[0]->game_object().get_component<Pinged>()->pings, 10);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/audio/sound_listener.h"
 #include "engine/audio/sound_source.h"
@@ -188,4 +189,31 @@ TEST_F(AudioTest, ChangingDeviceKeepsTheClockAndWaitingSounds) {
     EXPECT_EQ(s.playback_time(), 0.0);
     frames(2);
     EXPECT_NEAR(s.playback_time(), 1.0 / 60, 1e-9);
+}
+
+TEST_F(AudioTest, SteadyFramesDoNotAllocate) {
+    out.reserve(48000 * 2 * 4);  // the capture itself is the test's, not the frame's
+    auto shot = constant(0.5f, 0.1);
+    std::vector<SoundSource*> all;
+    for (int i = 0; i < 16; ++i) {
+        SoundSource& s = source(constant(0.1f, 1.0), 0.5f);
+        s.loop = true;
+        s.spatial_blend = static_cast<float>(i % 2);
+        s.play();
+        all.push_back(&s);
+    }
+    engine.create_object("ears").add_component<SoundListener>();
+    auto frame = [&](int f) {
+        for (SoundSource* s : all) {
+            s->pitch = 0.9f + 0.01f * static_cast<float>(f % 10);
+            if (f % 6 == 0) s->play_one_shot(shot, 0.7f);
+            if (f % 20 == 0) s->play_scheduled(audio->clock() + 0.05);
+        }
+        audio->set_paused(f % 30 > 25);
+        frames(1);
+    };
+    for (int f = 0; f < 30; ++f) frame(f);
+    const std::uint64_t before = test::allocation_count();
+    for (int f = 30; f < 150; ++f) frame(f);
+    EXPECT_EQ(test::allocation_count(), before);
 }

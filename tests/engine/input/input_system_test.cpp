@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "support/engine_fixture.h"
@@ -179,4 +180,26 @@ TEST_F(InputTest, UnknownNamesReadAsReleasedWithOneLineEach) {
     in.set_source(nullptr);  // no source: nothing is held
     frames(1);
     EXPECT_TRUE(in.button_released("Sprint"));
+}
+
+TEST_F(InputTest, SteadyFramesDoNotAllocate) {
+    script.hold_button("Crouch");
+    script.set_axis("Horizontal", 0.5f);
+    script.touch_begin(1, {0, 0});
+    auto frame = [&](int f) {
+        script.touch_move(1, {static_cast<float>(f), 2.0f * static_cast<float>(f)});
+        script.move_pointer({1, -1});
+        if (f % 4 == 0) script.tap_key(KeyCode::space);
+        if (f % 5 == 0) script.tap_button("Fire1");
+        frames(1);
+        bool any = in.button("Fire1") || in.button_pressed("Jump") || in.button_released("Crouch") ||
+                   in.key(KeyCode::escape) || in.pointer_held(0);
+        float sum = in.axis("Horizontal") + in.axis_raw("Vertical") + in.axis("Mouse X") + in.axis("Mouse Scroll Wheel");
+        if (in.touch_count() > 0) sum += in.touch(0).delta.x;
+        EXPECT_TRUE(any || sum != 0);
+    };
+    for (int f = 0; f < 10; ++f) frame(f);
+    const std::uint64_t before = test::allocation_count();
+    for (int f = 10; f < 70; ++f) frame(f);
+    EXPECT_EQ(test::allocation_count(), before);
 }
