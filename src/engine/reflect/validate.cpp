@@ -1,0 +1,88 @@
+#include "engine/reflect/validate.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "engine/reflect/build_list.h"
+#include "engine/reflect/scene_loader.h"
+
+namespace vt {
+namespace {
+
+std::vector<std::filesystem::path> json_files(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+Problems validate_content(const std::vector<std::filesystem::path>& files, const std::filesystem::path& content_dir,
+                          std::size_t* checked) {
+    std::vector<std::filesystem::path> todo = files;
+    if (todo.empty()) {
+        todo.push_back(content_dir / "build_list.json");
+        for (const char* sub : {"scenes", "prefabs"})
+            for (auto& f : json_files(content_dir / sub)) todo.push_back(f);
+    }
+    std::map<std::filesystem::path, std::shared_ptr<ContentLibrary>> libraries;
+    Problems problems;
+    for (const auto& file : todo) {
+        const std::string folder = file.parent_path().filename().string();
+        const bool in_content_sub = folder == "scenes" || folder == "prefabs";
+        const std::filesystem::path dir = in_content_sub ? file.parent_path().parent_path() : file.parent_path();
+        auto& lib = libraries[dir];
+        if (!lib) lib = std::make_shared<ContentLibrary>(dir);
+        if (file.filename() == "build_list.json") {
+            load_build_list(dir, problems);
+        } else if (folder == "prefabs") {
+            lib->check_prefab_file(file, problems);
+        } else {
+            lib->stage_scene_file(file, problems);
+        }
+    }
+    // A prefab with problems is reported by each file that uses it; say it once.
+    Problems unique;
+    for (auto& p : problems)
+        if (std::none_of(unique.begin(), unique.end(), [&](const Problem& u) { return u.text() == p.text(); }))
+            unique.push_back(std::move(p));
+    if (checked) *checked = todo.size();
+    return unique;
+}
+
+int run_validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& a : args) {
+        if (a.starts_with("--")) {
+            err << "validate: unknown option '" << a << "' (usage: validate [FILES])\n";
+            return 2;
+        }
+        files.emplace_back(a);
+    }
+    std::filesystem::path content;
+    if (files.empty()) {
+        content = find_content_dir();
+        if (content.empty()) {
+            err << "validate: no content folder found (set VT_CONTENT_DIR or run inside the project)\n";
+            return 2;
+        }
+    }
+    std::size_t checked = 0;
+    Problems problems = validate_content(files, content, &checked);
+    for (const auto& p : problems) out << p.text() << '\n';
+    if (problems.empty())
+        out << fmt::format("{} file{} checked, no problems\n", checked, checked == 1 ? "" : "s");
+    else
+        out << fmt::format("{} problem{} in {} file{} checked\n", problems.size(), problems.size() == 1 ? "" : "s",
+                           checked, checked == 1 ? "" : "s");
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace vt
