@@ -51,10 +51,6 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    // The mixer's view of this source (the audio system keeps it in step with the fields).
-    MixSource& mix_source() { return state_.mix; }
-    const MixSource& mix_source() const { return state_.mix; }
-
 private:
     friend class AudioSystem;
     AudioSystem* attached(const char* what);
