@@ -66,6 +66,12 @@ struct Engine::Impl {
 
     int pending_load = -1;
 
+    // Index loop: a hook may add a system (the first component of a module does).
+    template <class F>
+    void each_system(F&& f) {
+        for (size_t i = 0; i < systems.size(); ++i) f(*systems[i].second);
+    }
+
     void add_to_list(Behaviour& b, int l) {
         if (!(b.callbacks() & list_bits[l]) || b.slot_[l] >= 0) return;
         b.slot_[l] = static_cast<int>(lists[l].size());
@@ -418,7 +424,7 @@ void Engine::teardown(Component& c) {
         for (Behaviour*& q : impl_->start_queue)
             if (q == &b) q = nullptr;
     }
-    for (auto& [t, s] : impl_->systems) s->component_destroyed(c);
+    impl_->each_system([&](EngineSystem& s) { s.component_destroyed(c); });
     if (c.awakened_ && (c.callbacks_ & cb_on_destroy)) c.on_destroy();
 }
 
@@ -491,7 +497,7 @@ bool Engine::load_scene_now(int build_index) {
 }
 
 void Engine::do_load(int build_index) {
-    for (auto& [t, s] : impl_->systems) s->scene_unloading(*active_);
+    impl_->each_system([&](EngineSystem& s) { s.scene_unloading(*active_); });
     unload(*active_);
     impl_->compact_lists();
     impl_->compact_routines();
@@ -522,7 +528,7 @@ void Engine::do_load(int build_index) {
     for (const auto& o : active_->objects_) order.push_back(o.get());
     for (GameObject* o : order)
         if (o->scene_ && o->active_in_hierarchy_ && !o->destroy_pending_) activate(*o);
-    for (auto& [t, s] : impl_->systems) s->scene_loaded(*active_);
+    impl_->each_system([&](EngineSystem& s) { s.scene_loaded(*active_); });
 }
 
 // ----- frames --------------------------------------------------------------------------------
@@ -543,7 +549,7 @@ void Engine::run_starts() {
 
 void Engine::step(double real_dt) {
     time_.begin_frame(real_dt);
-    for (auto& [t, s] : impl_->systems) s->frame_begin();
+    impl_->each_system([&](EngineSystem& s) { s.frame_begin(); });
 
     run_starts();
     while (time_.accumulator_ >= time_.fixed_step_ * (1.0 - 1e-9) && time_.scale_ > 0) {
@@ -553,7 +559,7 @@ void Engine::step(double real_dt) {
         auto& fl = impl_->lists[list_fixed];
         for (size_t i = 0, n = fl.size(); i < n; ++i)
             if (Behaviour* b = fl[i]) b->fixed_update();
-        for (auto& [t, s] : impl_->systems) s->fixed_step();
+        impl_->each_system([&](EngineSystem& s) { s.fixed_step(); });
         time_.in_fixed_ = false;
     }
     run_starts();
@@ -561,7 +567,7 @@ void Engine::step(double real_dt) {
     auto& ul = impl_->lists[list_update];
     for (size_t i = 0, n = ul.size(); i < n; ++i)
         if (Behaviour* b = ul[i]) b->update();
-    for (auto& [t, s] : impl_->systems) s->after_update();
+    impl_->each_system([&](EngineSystem& s) { s.after_update(); });
 
     run_delayed_calls();
     run_routines();
@@ -569,8 +575,8 @@ void Engine::step(double real_dt) {
     auto& ll = impl_->lists[list_late];
     for (size_t i = 0, n = ll.size(); i < n; ++i)
         if (Behaviour* b = ll[i]) b->late_update();
-    for (auto& [t, s] : impl_->systems) s->post_update();
-    for (auto& [t, s] : impl_->systems) s->draw();
+    impl_->each_system([&](EngineSystem& s) { s.post_update(); });
+    impl_->each_system([&](EngineSystem& s) { s.draw(); });
 
     end_of_frame();
 }
@@ -616,7 +622,7 @@ void Engine::end_of_frame() {
         impl_->pending_load = -1;
         do_load(index);
     }
-    for (auto& [t, s] : impl_->systems) s->frame_end();
+    impl_->each_system([&](EngineSystem& s) { s.frame_end(); });
 }
 
 // ----- delayed calls -------------------------------------------------------------------------

@@ -189,3 +189,23 @@ TEST_F(EngineTest, LayersOutsideTheRangeAreRefused) {
     EXPECT_EQ(a.layer(), 31);
     EXPECT_EQ(cap.count("layer"), 2);
 }
+
+namespace {
+struct Counting : EngineSystem {
+    int updates = 0;
+    void after_update() override { ++updates; }
+};
+struct Spawning : EngineSystem {
+    void after_update() override {
+        // The first use of a module adds its system from inside another system's hook.
+        for (int i = 0; i < 8 && !engine().system<Counting>(); ++i) engine().add_system<Counting>();
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, SystemsCanBeAddedFromInsideASystemHook) {
+    engine.add_system<Spawning>();
+    frames(3);
+    ASSERT_NE(engine.system<Counting>(), nullptr);
+    EXPECT_EQ(engine.system<Counting>()->updates, 3);  // runs in the frame it was added
+}
