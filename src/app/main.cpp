@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/game_runner.h"
+#include "engine/device/device.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ void print_help() {
         "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"
         "  --scene INDEX       build index of the first scene (default 0)\n"
         "  --seed N            seed of the random generator\n"
-        "  --data-dir DIR      where the game keeps its data\n");
+        "  --data-dir DIR      where the game keeps its data\n"
+        "  --memory-mb N       memory size the device reports, in MB (default 4096)\n"
+        "  --offline           the device reports no network connection\n");
     if (!vt::app::commands().empty()) {
         std::printf("\ncommands:\n");
         for (const auto& c : vt::app::commands()) std::printf("  %s\n", c.usage);
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
 
     vt::app::GameOptions options;
     std::string error;
+    if (!vt::device::take_options(rest, error)) {
+        std::fprintf(stderr, "vantage: %s (see --help)\n", error.c_str());
+        return 2;
+    }
     if (!vt::app::parse_game_options(rest, options, error)) {
         std::fprintf(stderr, "vantage: %s (see --help)\n", error.c_str());
         return 2;
