@@ -54,7 +54,7 @@ public:
         : lib_(lib), problems_(problems), world_(world) {}
 
     void stage_scene(const Json& doc, const std::string& file, StagedScene& out) {
-        File f{file, {}, {}};
+        File f{file, {}, {}, {}, false};
         file_ = &f;
         JsonLoc root;
         if (!doc.is_object()) {
@@ -83,7 +83,7 @@ public:
     // structure stands (templates register themselves there, so that they may refer to themselves).
     GameObject* stage_prefab(const std::string& name, const Json& doc, const std::string& file, GameObject* parent,
                              int depth, const std::function<void(GameObject*)>& before_fields = {}) {
-        File f{file, {}, {}};
+        File f{file, {}, {}, {}, false};
         File* saved = file_;
         file_ = &f;
         stack_.push_back(name);
@@ -118,17 +118,46 @@ private:
         const Json* fields;
         std::string where;
     };
+    // Objects by name below one parent (or at a file's top level): the first and how many.
+    using NameIndex = std::unordered_map<std::string_view, std::pair<GameObject*, int>>;
     struct File {
         std::string name;
         std::vector<GameObject*> roots;
         std::vector<Job> jobs;
+        NameIndex root_index;
+        bool root_indexed = false;
     };
+    static constexpr std::size_t kIndexFrom = 8;  // fewer siblings are searched in place
 
     ContentLibrary& lib_;
     Problems& problems_;
     std::vector<std::shared_ptr<GameObject>>& world_;
     File* file_ = nullptr;
     std::vector<std::string> stack_;  // prefabs being instanced, for cycles
+    // Names do not change while fields are read, so paths may use indices then.
+    bool indexing_ = false;
+    std::unordered_map<const GameObject*, NameIndex> child_index_;
+
+    const NameIndex* index_of(const GameObject* parent) {
+        if (!indexing_) return nullptr;
+        auto add = [](NameIndex& index, GameObject* o) {
+            auto [it, fresh] = index.try_emplace(o->name(), o, 0);
+            ++it->second.second;
+        };
+        if (!parent) {
+            if (file_->roots.size() < kIndexFrom) return nullptr;
+            if (!file_->root_indexed) {
+                for (GameObject* r : file_->roots) add(file_->root_index, r);
+                file_->root_indexed = true;
+            }
+            return &file_->root_index;
+        }
+        if (parent->transform().children().size() < kIndexFrom) return nullptr;
+        auto [it, fresh] = child_index_.try_emplace(parent);
+        if (fresh)
+            for (Transform* c : parent->transform().children()) add(it->second, &c->game_object());
+        return &it->second;
+    }
 
     bool check_keys(const Json& j, const JsonLoc& at, Keys keys) {
         bool ok = true;
@@ -171,15 +200,22 @@ private:
             }
             GameObject* found = nullptr;
             int count = 0;
-            auto consider = [&](GameObject* o) {
-                if (o->name() != part) return;
-                if (!found) found = o;
-                ++count;
-            };
-            if (here) {
-                for (Transform* c : here->transform().children()) consider(&c->game_object());
+            if (const NameIndex* index = index_of(here)) {
+                if (auto it = index->find(part); it != index->end()) {
+                    found = it->second.first;
+                    count = it->second.second;
+                }
             } else {
-                for (GameObject* r : file_->roots) consider(r);
+                auto consider = [&](GameObject* o) {
+                    if (o->name() != part) return;
+                    if (!found) found = o;
+                    ++count;
+                };
+                if (here) {
+                    for (Transform* c : here->transform().children()) consider(&c->game_object());
+                } else {
+                    for (GameObject* r : file_->roots) consider(r);
+                }
             }
             std::string where = here ? fmt::format("'{}'", here->name()) : std::string("the top level");
             if (count == 0) {
@@ -325,7 +361,7 @@ private:
             if (overriding && e.contains("add") && !field_io::read_bool(e["add"], JsonLoc(here, "add"), *this, add)) continue;
             Component* c = nullptr;
             if (add) {
-                if (e.contains("index")) {
+                if (overriding && e.contains("index")) {
                     problem(JsonLoc(here, "index"), "\"index\" picks a component to override; an added one has none");
                     continue;
                 }
@@ -375,6 +411,9 @@ private:
     }
 
     void run_jobs(File& f) {
+        // Indices of one file's pass hold until its end: later files may add children.
+        child_index_.clear();
+        indexing_ = true;
         for (const Job& job : f.jobs) {
             Component& c = *job.component;
             const ReflectedType* rt = Reflection::instance().find(c.type_info());
@@ -389,6 +428,8 @@ private:
                 fi->codec->read(fi->address(c), value, here, *this);
             }
         }
+        indexing_ = false;
+        child_index_.clear();
     }
 };
 

@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <boost/describe.hpp>
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/reflect/scene_loader.h"
+
+namespace {
+
+class BenchMover : public vt::Behaviour {
+public:
+    float speed = 1;
+    glm::vec3 direction{0, 0, 1};
+    std::string label;
+    vt::Ref<vt::GameObject> leader;
+    vt::Ref<BenchMover> next;
+    vt::SceneEvent arrived;
+    void Stop() { speed = 0; }
+    void Boost(float f) { speed *= f; }
+    BOOST_DESCRIBE_CLASS(BenchMover, (), (speed, direction, label, leader, next, arrived, Stop, Boost), (), ())
+};
+VT_COMPONENT(BenchMover, "BenchMover");
+
+// 1,000 units of a root and four children: 5,000 objects, each with a mover whose references
+// point at its unit's root and at a sibling, and every fifth with a bound event of two calls.
+std::string scene_of_5000() {
+    std::string s = R"({"name": "Bench", "objects": [)";
+    for (int u = 0; u < 1000; ++u) {
+        const std::string unit = fmt::format("Unit{}", u);
+        auto mover = [&](int k, const std::string& self) {
+            std::string m = fmt::format(
+                R"({{"type": "BenchMover", "fields": {{"speed": {}, "direction": [1, 0, {}], "label": "{}", "leader": "{}", "next": "{}/Part{}")",
+                1 + k * 0.5, k, self, unit, unit, (k + 1) % 4);
+            if (k % 5 == 0)
+                m += fmt::format(R"(, "arrived": [{{"target": "{}", "call": "Stop"}}, {{"target": "{}/Part1", "call": "Boost", "arg": 2.0}}])",
+                                 unit, unit);
+            return m + "}}";
+        };
+        s += fmt::format(R"({}{{"name": "{}", "position": [{}, 0, 0], "components": [{}], "children": [)", u ? "," : "", unit,
+                         u, mover(0, unit));
+        for (int k = 0; k < 4; ++k)
+            s += fmt::format(R"({}{{"name": "Part{}", "components": [{}]}})", k ? "," : "", k, mover(k + 1, unit));
+        s += "]}";
+    }
+    return s + "]}";
+}
+
+void BM_LoadScene5000(benchmark::State& state) {
+    vt::set_log_to_stderr(false);
+    const std::string text = scene_of_5000();
+    auto library = std::make_shared<vt::ContentLibrary>("content");
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        auto engine = std::make_unique<vt::Engine>();
+        engine->set_build_list({vt::SceneDefinition{"bench", [&](vt::Scene&, vt::Engine& e) {
+                                    vt::Problems problems;
+                                    auto staged = library->stage_scene_text(text, "bench.json", problems);
+                                    if (staged) staged->build(e);
+                                }}});
+        engine->load_scene_now(0);
+        objects = engine->active_scene()->objects().size();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    if (objects != 5000) state.SkipWithError("the scene did not load");
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["bytes"] = static_cast<double>(text.size());
+    vt::set_log_to_stderr(true);
+}
+BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
