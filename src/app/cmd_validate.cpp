@@ -11,7 +11,7 @@ int run_validate(const std::vector<std::string>& args, const vt::app::CommonOpti
     return vt::run_validate(args, std::cout, std::cout);
 }
 
-const vt::app::CommandRegistration reg{"validate", "validate [FILES]   check scene, prefab and build-list files",
+const vt::app::CommandRegistration reg{"validate", "validate [FILES]",
                                        &run_validate};
 
 }  // namespace

@@ -436,6 +436,11 @@ private:
 // ----- the staged tree into the engine ---------------------------------------------------------
 
 void StagedScene::build(Engine& engine, Transform* parent) const {
+    if (!engine.loading()) {
+        // Outside a load every added component would be created before its fields are copied.
+        log("a staged scene is built only while the engine builds a scene (from a build-list entry)");
+        return;
+    }
     std::unordered_map<const void*, GameObject*> object_map;
     std::unordered_map<const void*, Component*> component_map;
     std::vector<Component*> made;

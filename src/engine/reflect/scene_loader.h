@@ -45,12 +45,14 @@ public:
     std::vector<std::shared_ptr<GameObject>> objects;  // creation order
     std::vector<GameObject*> roots;
 
-    // Creates the objects (in the scene being built, or the active scene) with their components'
-    // designer state; references between staged objects now point at the created ones.
+    // Creates the objects in the scene being built with their components' designer state;
+    // references between staged objects now point at the created ones. Only during a load (from
+    // a build-list entry): elsewhere it logs a line and does nothing.
     void build(Engine& engine, Transform* parent = nullptr) const;
 };
 
-// The content folder: prefab files (parsed once) and the templates made from them.
+// The content folder: prefab files (parsed once) and the templates made from them. Own it
+// through a shared_ptr: build-list entries keep it alive.
 class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 public:
     explicit ContentLibrary(std::filesystem::path content_dir);

@@ -199,6 +199,17 @@ TEST_F(SceneFilesTest, AFileWithAnyProblemIsRefusedWholeWithOneLine) {
     EXPECT_TRUE(cap.contains("scenes/scene.json: /objects/1/components/1/type: unknown component type 'Nope' (and 1 more; see vantage validate)"));
 }
 
+TEST_F(SceneFilesTest, AStagedSceneIsBuiltOnlyDuringALoad) {
+    Problems p;
+    auto staged = lib->stage_scene_text(R"({"objects": [{"name": "Late", "components": [{"type": "Probe"}]}]})", "late.json", p);
+    ASSERT_NE(staged, nullptr);
+    LogCapture cap;
+    staged->build(engine);
+    EXPECT_EQ(engine.find("Late"), nullptr);
+    EXPECT_TRUE(cap.contains("only while the engine builds a scene"));
+    EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(SceneFilesTest, StructureProblemsNameTheirPlace) {
     dir.prefab("Enemy", kEnemy);
     dir.prefab("Broken", "{\"name\": \"Broken\",\n  \"layer\": }");
