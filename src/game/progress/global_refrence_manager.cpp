@@ -1,0 +1,15 @@
+#include "game/progress/global_refrence_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/render/render_system.h"
+
+namespace vt::game {
+
+VT_COMPONENT(GlobalRefrenceManager, "GlobalRefrenceManager");
+
+GlobalRefrenceManager* GlobalRefrenceManager::Instance() { return SceneSingleton<GlobalRefrenceManager>::instance(); }
+
+void GlobalRefrenceManager::SwitchQuality(int index) { render_system().quality().set_level(index); }
+
+}  // namespace vt::game
