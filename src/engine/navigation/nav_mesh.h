@@ -1,0 +1,60 @@
+#pragma once
+// A built navigation mesh with its queries: the nearest point on the mesh and paths between points.
+// Made by NavMeshBuilder; the navigation system owns the mesh of the loaded scene.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace vt {
+
+enum class NavPathStatus : std::uint8_t {
+    complete,  // ends at the requested point
+    partial,   // the requested point cannot be reached; ends at the nearest reachable point
+    invalid,   // no path (a point is off the mesh, or there is no mesh)
+};
+
+// A path as the corners to walk through, from the start to the end.
+struct NavPath {
+    NavPathStatus status = NavPathStatus::invalid;
+    std::vector<Vec3> corners;
+
+    float length() const;
+};
+
+class NavMesh {
+public:
+    using PolyRef = std::uint32_t;
+
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // The point of the mesh nearest `position`, if one lies within `max_distance`.
+    bool nearest_point(const Vec3& position, float max_distance, Vec3& out) const;
+    // The same, with the polygon the point lies on (0 when there is none).
+    PolyRef nearest_polygon(const Vec3& position, float max_distance, Vec3& out) const;
+
+    // The path between the mesh points nearest `from` and `to` (each within `max_distance`).
+    // `out` is overwritten; its storage is reused between calls.
+    NavPathStatus find_path(const Vec3& from, const Vec3& to, float max_distance, NavPath& out) const;
+
+    int tile_count() const;
+    int polygon_count() const;
+
+    // For the navigation system's crowd.
+    dtNavMesh* detour_mesh() const;
+    dtNavMeshQuery* detour_query() const;
+
+private:
+    friend class NavMeshBuilder;
+    struct Impl;
+    explicit NavMesh(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vt
