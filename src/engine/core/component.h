@@ -136,7 +136,8 @@ private:
     bool start_queued_ = false;
     bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
     int slot_[3] = {-1, -1, -1};
-    std::uint32_t live_routines_ = 0;  // places in the engine's update, late-update and fixed lists
+    std::uint32_t live_routines_ = 0;
+    int start_slot_ = -1;  // place in the engine's first-frame queue while start_queued_  // places in the engine's update, late-update and fixed lists
 };
 
 // Which callbacks a component class overrides.

@@ -203,6 +203,7 @@ void Engine::component_added(GameObject& object, Component& c) {
                 if (!b.started_) {
                     if (!b.start_queued_) {
                         b.start_queued_ = true;
+                        b.start_slot_ = static_cast<int>(impl_->start_queue.size());
                         impl_->start_queue.push_back(&b);
                     }
                 } else {
@@ -421,8 +422,11 @@ void Engine::teardown(Component& c) {
         auto& b = static_cast<Behaviour&>(c);
         stop_all_routines(b);
         impl_->remove_from_lists(b);
-        for (Behaviour*& q : impl_->start_queue)
-            if (q == &b) q = nullptr;
+        auto& q = impl_->start_queue;
+        if (b.start_queued_ && b.start_slot_ >= 0 && static_cast<size_t>(b.start_slot_) < q.size() &&
+            q[static_cast<size_t>(b.start_slot_)] == &b)
+            q[static_cast<size_t>(b.start_slot_)] = nullptr;
+        b.start_queued_ = false;
     }
     impl_->each_system([&](EngineSystem& s) { s.component_destroyed(c); });
     if (c.awakened_ && (c.callbacks_ & cb_on_destroy)) c.on_destroy();
