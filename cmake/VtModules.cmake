@@ -45,6 +45,17 @@ function(vt_module name)
   endif()
 endfunction()
 
+# Links every module into an executable with all of its objects. Components register themselves
+# from static initialisers in their own source files; linking the static libraries alone would drop
+# the files that nothing else refers to, and with them their registrations.
+function(vt_link_all_modules target)
+  get_property(all_modules GLOBAL PROPERTY VT_ALL_MODULES)
+  foreach(m ${all_modules})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${all_modules})
+endfunction()
+
 # Called once after every module and tests/support exist.
 function(vt_finish_tests)
   if(NOT VT_TESTS)
@@ -69,6 +80,7 @@ function(vt_finish_tests)
     add_executable(vt_${name}_tests ${tests})
     target_link_libraries(vt_${name}_tests PRIVATE vt_${name} vt_testsupport ${extra}
                           GTest::gtest GTest::gmock GTest::gtest_main)
+    vt_link_all_modules(vt_${name}_tests)
     vt_warnings(vt_${name}_tests)
     gtest_discover_tests(vt_${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

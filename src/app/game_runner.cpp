@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/reflect/build_list.h"
 #include "engine/storage/store.h"
 
 namespace vt::app {
@@ -95,6 +96,11 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
     vt::random::seed(options.seed);
     set_store(Store::open(common.data_dir));
     Engine engine;
+    if (auto dir = find_content_dir(); dir.empty()) {
+        log("no content folder found (set VT_CONTENT_DIR); running the empty placeholder scenes");
+    } else if (auto list = scene_build_list(dir); !list.empty()) {
+        engine.set_build_list(std::move(list));
+    }
     const int scenes = static_cast<int>(engine.build_list().size());
     if (options.scene >= scenes) {
         std::fprintf(stderr, "vantage: --scene %d is not in the build list (0..%d)\n", options.scene, scenes - 1);
