@@ -1,0 +1,245 @@
+#include "game/gameplay/game_play_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/storage/store.h"
+#include "framework/player_agent.h"
+#include "game/gameplay/player_damage_rule.h"
+#include "game/progress/always_active.h"
+#include "game/progress/load_level_selection.h"
+#include "game/progress/progress_keys.h"
+#include "game/progress/scene_list.h"
+
+namespace vt::game {
+
+VT_COMPONENT(GamePlayManager, "GamePlayManager");
+
+namespace {
+
+// Stored balances are whatever the store holds: sums stay inside the 32-bit range.
+std::int32_t saturated(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+void add_coins(std::int64_t amount) {
+    Store& s = store();
+    s.set_int(keys::Coins, saturated(static_cast<std::int64_t>(s.get_int(keys::Coins, 0)) + amount));
+}
+
+// The sound switch as read by the creation, first-frame and pause reads (default "On") or by the
+// resume and health-reward reads (default empty, so that an absent key means off).
+bool sound_off(std::string_view default_value) {
+    return !audio_is_on(store().get_string(keys::Audio, default_value));
+}
+
+// Writes the unlock key after a family's mission (by its stored selection value) and returns true
+// when it was absent: a first completion. A value that names no key is logged by the key helper.
+bool unlock_next(Mode mode, std::int32_t selection_value) {
+    Store& s = store();
+    const std::string key = unlock_key_after(mode, selection_value);
+    if (key.empty() || s.has_key(key)) return false;
+    s.set_string(key, keys::Done);
+    return true;
+}
+
+}  // namespace
+
+GamePlayManager* GamePlayManager::Instance() { return SceneSingleton<GamePlayManager>::instance(); }
+
+void GamePlayManager::awake() {
+    audio::set_paused(sound_off(keys::On));
+    CurrentLevel = store().get_int(keys::CurrentLevel, 0);
+}
+
+void GamePlayManager::start() {
+    audio::set_paused(sound_off(keys::On));
+    std::vector<PlayerAgent*> bodies;
+    engine().find_objects_of_type(bodies, true);
+    for (PlayerAgent* body : bodies) attach_damage_rule(*body);
+}
+
+// ----- panels ---------------------------------------------------------------------------------
+
+GameObject* GamePlayManager::panel(int index) {
+    if (index >= 0 && index < static_cast<int>(Panel_Refrences.size()))
+        return Panel_Refrences[static_cast<std::size_t>(index)].get();
+    const bool fixed = index >= kPausePanel && index <= kRewardedPanel;
+    const unsigned bit = fixed ? 1u << index : 0u;
+    if (!fixed || !(missing_reported_ & bit)) {
+        logf("'{}': no panel {} (Panel_Refrences has {})", game_object().name(), index, Panel_Refrences.size());
+        missing_reported_ |= bit;
+    }
+    return nullptr;
+}
+
+bool GamePlayManager::panel_showing(int index) {
+    GameObject* p = panel(index);
+    return p && p->active_in_hierarchy();
+}
+
+void GamePlayManager::EnablePanel(int index) {
+    DisableAllPanel();
+    if (GameObject* p = panel(index)) p->set_active(true);
+}
+
+void GamePlayManager::DisableAllPanel() {
+    for (const Ref<GameObject>& p : Panel_Refrences)
+        if (GameObject* o = p.get()) o->set_active(false);
+}
+
+void GamePlayManager::hide_cross_hair() {
+    if (CanvasGroupManager* c = CrossHair.get()) c->DeactiveGroup();
+}
+
+void GamePlayManager::show_cross_hair() {
+    if (CanvasGroupManager* c = CrossHair.get()) c->ActivateGroup();
+}
+
+// ----- pause ----------------------------------------------------------------------------------
+
+void GamePlayManager::Pause() {
+    hide_cross_hair();
+    audio::set_paused(true);
+    EnablePanel(kPausePanel);
+    invoke("TimeScale_0", kFreezeDelay);
+}
+
+void GamePlayManager::TimeScale_0() { time().set_time_scale(0.f); }
+
+void GamePlayManager::Resume() {
+    show_cross_hair();
+    audio::set_paused(sound_off(""));
+    cancel_invoke("TimeScale_0");
+    time().set_time_scale(1.f);
+    DisableAllPanel();
+}
+
+// ----- leaving the mission ----------------------------------------------------------------------
+
+void GamePlayManager::Restart() {
+    time().set_time_scale(1.f);
+    Store& s = store();
+    if (s.get_int(keys::Mode, 0) == static_cast<std::int32_t>(Mode::Campaign) && s.get_int(keys::CurrentLevel, 0) == 5) {
+        // The menu restarts level 5 by itself when it finds the flag.
+        if (AlwaysActive* flags = AlwaysActive::Instance())
+            flags->Fix = true;
+        else
+            log("no AlwaysActive to carry the restart of campaign level 5: the loading scene leads to the menu");
+        engine().load_scene(scenes::Loading);
+        return;
+    }
+    engine().load_scene(engine().active_scene_index());
+}
+
+void GamePlayManager::Home() {
+    time().set_time_scale(1.f);
+    if (AlwaysActive* flags = AlwaysActive::Instance()) flags->ComingFromGamePlay = true;
+    engine().load_scene(scenes::Menu);
+}
+
+void GamePlayManager::Next() {
+    auto* selection = engine().find_object_of_type<LoadLevelSelection>();
+    if (!selection) {
+        log("no LoadLevelSelection in the loaded scenes: the next mission is not started");
+        return;
+    }
+    selection->loadLevel = true;
+    Store& s = store();
+    s.set_int(keys::CurrentLevel, saturated(static_cast<std::int64_t>(s.get_int(keys::CurrentLevel, 0)) + 1));
+    engine().load_scene(scenes::Loading);
+}
+
+void GamePlayManager::LoadScene(int index) { engine().load_scene(index); }
+
+// ----- end of the mission -------------------------------------------------------------------------
+
+void GamePlayManager::GameFailed() {
+    if (panel_showing(kCompletePanel)) return;
+    invoke("Stats", kStatsDelayAfterFail);
+    if (GameObject* stats = StatsPanel.get(); stats && stats->transform().child_count() > 0)
+        if (auto* sound = stats->transform().children().front()->game_object().get_component<SoundSource>())
+            sound->mute = true;
+    GameDone = true;
+    hide_cross_hair();
+    EnablePanel(kFailPanel);
+    audio::set_paused(true);
+}
+
+void GamePlayManager::GameComplete() {
+    if (panel_showing(kFailPanel)) return;
+    IsCompleted = true;
+    audio::set_paused(true);
+    hide_cross_hair();
+    GameDone = true;
+    invoke("Complete", kCompletePanelDelay);
+    invoke("Stats", kStatsDelayAfterComplete);
+
+    Store& s = store();
+    switch (s.get_int(keys::Mode, 0)) {
+        case static_cast<std::int32_t>(Mode::Campaign): {
+            const std::int32_t level = s.get_int(keys::CurrentLevel, 0);
+            if (unlock_next(Mode::Campaign, level)) pay_campaign_reward();
+            if (level == 4) s.set_string(keys::ChallegeUnlock, keys::Done);
+            break;
+        }
+        case static_cast<std::int32_t>(Mode::Challenge):
+            if (unlock_next(Mode::Challenge, s.get_int(keys::CurrentChallenge, 0))) add_coins(kFlatReward);
+            break;
+        case static_cast<std::int32_t>(Mode::Still):
+            if (unlock_next(Mode::Still, s.get_int(keys::CurrentStillLevel, 0))) add_coins(kFlatReward);
+            break;
+        case static_cast<std::int32_t>(Mode::Zombie):
+            if (unlock_next(Mode::Zombie, s.get_int(keys::CurrentZombieLevel, 0))) add_coins(kFlatReward);
+            break;
+        default:
+            break;
+    }
+}
+
+// The entry of the level number cached at creation, which may differ from the stored one.
+void GamePlayManager::pay_campaign_reward() {
+    const Rewards* table = RewardData.get();
+    if (!table) {
+        logf("'{}': no reward table; level {} pays nothing", game_object().name(), CurrentLevel);
+        return;
+    }
+    const Rewards::Data* entry = table->entry(reward_index(Mode::Campaign, CurrentLevel));
+    if (!entry) return;
+    Store& s = store();
+    add_coins(entry->BonusReward);
+    s.set_float(keys::CurrentXP, s.get_float(keys::CurrentXP, 0.f) + entry->Xp);
+}
+
+void GamePlayManager::Complete() { EnablePanel(kCompletePanel); }
+
+void GamePlayManager::Stats() {
+    if (GameObject* stats = StatsPanel.get()) stats->set_active(true);
+}
+
+// ----- the health offer ---------------------------------------------------------------------------
+
+void GamePlayManager::ShowRewarded() {
+    hide_cross_hair();
+    audio::set_paused(true);
+    EnablePanel(kRewardedPanel);
+}
+
+void GamePlayManager::GiveHealth() {
+    show_cross_hair();
+    if (auto* body = engine().find_object_of_type<PlayerAgent>()) body->hitPoints = kFullHealth;
+    audio::set_paused(sound_off(""));
+}
+
+void GamePlayManager::RewadedResume() {}
+
+void GamePlayManager::Skip() { IsSkipped = true; }
+
+}  // namespace vt::game

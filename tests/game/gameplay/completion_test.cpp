@@ -1,0 +1,214 @@
+// Completion and failure: rewards and unlocks paid once, the end panels and the results panel on
+// their delays, and the two end states shutting each other out.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/log.h"
+#include "gameplay_fixture.h"
+
+using namespace vt;
+using namespace vt::game;
+using vt::game::test::GameplayTest;
+using vt::game::test::kRewardTable;
+
+namespace {
+
+std::set<std::string> stored_keys() {
+    std::set<std::string> out;
+    for (const auto& e : store().entries()) out.insert(e.key);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GameplayTest, AFirstCompletionUnlocksTheNextMissionAndPaysAndARepeatPaysNothing) {
+    struct Case {
+        Mode mode;
+        std::string_view selection_key;
+        int selection;
+        int map;
+        const char* unlock;
+        int coins;
+        float xp;
+    } cases[] = {
+        {Mode::Campaign, keys::CurrentLevel, 1, 2, "Level2", 500, 100.f},
+        {Mode::Campaign, keys::CurrentLevel, 3, 4, "Level4", 1000, 200.5f},
+        {Mode::Campaign, keys::CurrentLevel, 6, 3, "Level7", 2000, 400.f},
+        {Mode::Challenge, keys::CurrentChallenge, 0, 2, "Challenge1", 1000, 0.f},
+        {Mode::Challenge, keys::CurrentChallenge, 9, 2, "Challenge10", 1000, 0.f},
+        {Mode::Still, keys::CurrentStillLevel, 1, 6, "StillLevel2", 1000, 0.f},
+        {Mode::Zombie, keys::CurrentZombieLevel, 0, 2, "ZombieLevel2", 1000, 0.f},
+        {Mode::Zombie, keys::CurrentZombieLevel, 2, 4, "ZombieLevel4", 1000, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlock);
+        store().delete_all();
+        store().set_int(keys::Mode, static_cast<int>(c.mode));
+        store().set_int(c.selection_key, c.selection);
+        store().set_int(keys::Coins, 50);
+        store().set_float(keys::CurrentXP, 2.5f);
+        const std::set<std::string> before = stored_keys();
+
+        for (int round = 0; round < 2; ++round) {
+            play(c.map);
+            gm()->GameComplete();
+            EXPECT_EQ(store().get_string(c.unlock), keys::Done);
+            EXPECT_EQ(store().get_int(keys::Coins), 50 + c.coins);
+            EXPECT_FLOAT_EQ(store().get_float(keys::CurrentXP), 2.5f + c.xp);
+        }
+        std::set<std::string> expected = before;
+        expected.insert(c.unlock);
+        EXPECT_EQ(stored_keys(), expected);
+    }
+}
+
+TEST_F(GameplayTest, ModesOutsideTheFourWriteNothing) {
+    store().set_int(keys::Mode, 4);
+    store().set_int(keys::CurrentLevel, 1);
+    play(2);
+    gm()->GameComplete();
+    EXPECT_EQ(stored_keys(), (std::set<std::string>{"CurrentLevel", "Mode"}));
+    EXPECT_TRUE(gm()->IsCompleted);
+}
+
+TEST_F(GameplayTest, CampaignLevelFourWritesTheChallengeFlagOnEveryCompletion) {
+    store().set_int(keys::CurrentLevel, 4);
+    for (int round = 0; round < 3; ++round) {
+        play(4);
+        gm()->GameComplete();
+        EXPECT_EQ(store().get_string(keys::ChallegeUnlock), keys::Done) << round;
+        store().delete_key(keys::ChallegeUnlock);
+    }
+    EXPECT_EQ(store().get_int(keys::Coins), 1250);
+    EXPECT_TRUE(store().has_key("Level5"));
+}
+
+TEST_F(GameplayTest, WithoutARewardEntryTheUnlockIsStillWrittenAndNothingIsPaid) {
+    struct Case {
+        int stored_level;  // read when the manager is created and again on completion
+        bool table;
+        const char* unlock;
+        const char* log;
+    } cases[] = {
+        {0, true, "Level1", "no entry -1"},
+        {9, true, "Level10", "no entry 8"},
+        {2, false, "Level3", "no reward table"},
+    };
+    for (const Case& c : cases) {
+        store().delete_all();
+        store().set_int(keys::CurrentLevel, c.stored_level);
+        with_rewards = c.table;
+        play(2);
+        LogCapture cap;
+        gm()->GameComplete();
+        EXPECT_TRUE(store().has_key(c.unlock)) << c.unlock;
+        EXPECT_FALSE(store().has_key(keys::Coins)) << c.unlock;
+        EXPECT_FALSE(store().has_key(keys::CurrentXP)) << c.unlock;
+        EXPECT_EQ(cap.lines().size(), 1u) << c.unlock;
+        EXPECT_TRUE(cap.contains(c.log)) << c.unlock;
+    }
+}
+
+TEST_F(GameplayTest, TheRewardComesFromTheLevelReadAtCreationAndTheUnlockFromTheStoredOne) {
+    store().set_int(keys::CurrentLevel, 3);
+    play(4);
+    store().set_int(keys::CurrentLevel, 5);
+    gm()->GameComplete();
+    EXPECT_TRUE(store().has_key("Level6"));
+    EXPECT_FALSE(store().has_key("Level4"));
+    EXPECT_EQ(store().get_int(keys::Coins), kRewardTable[2].BonusReward);
+}
+
+TEST_F(GameplayTest, BalancesNearTheTopOfTheRangeStayThere) {
+    store().set_int(keys::Mode, static_cast<int>(Mode::Challenge));
+    store().set_int(keys::Coins, 2147483000);
+    play(2);
+    gm()->GameComplete();
+    EXPECT_EQ(store().get_int(keys::Coins), 2147483647);
+}
+
+TEST_F(GameplayTest, CompletionShowsItsPanelAfterHalfASecondAndTheResultsAfterThree) {
+    store().set_int(keys::CurrentLevel, 1);
+    play(2);
+    gm()->GameComplete();
+    EXPECT_TRUE(gm()->GameDone);
+    EXPECT_TRUE(gm()->IsCompleted);
+    EXPECT_FALSE(cross_hair_shown());
+    EXPECT_TRUE(audio::paused());
+    seconds(0.45);
+    EXPECT_EQ(panels(), "");
+    seconds(0.1);
+    EXPECT_EQ(panels(), "1");
+    seconds(2.35);  // 2.9 s
+    EXPECT_FALSE(stats_panel()->active_self());
+    seconds(0.15);
+    EXPECT_TRUE(stats_panel()->active_self());
+    EXPECT_FALSE(stats_sound()->mute);
+    EXPECT_EQ(panels(), "1");
+}
+
+TEST_F(GameplayTest, FailureShowsItsPanelAtOnceMutesTheResultsAndShowsThemAfter295Seconds) {
+    play(3);
+    // The weapon reports an empty reserve on every frame.
+    for (int i = 0; i < 10; ++i) {
+        gm()->GameFailed();
+        frames(1);
+    }
+    EXPECT_TRUE(gm()->GameDone);
+    EXPECT_FALSE(gm()->IsCompleted);
+    EXPECT_EQ(panels(), "2");
+    EXPECT_FALSE(cross_hair_shown());
+    EXPECT_TRUE(audio::paused());
+    EXPECT_TRUE(stats_sound()->mute);
+    seconds(2.4);  // 2.9 s after the first call
+    EXPECT_FALSE(stats_panel()->active_self());
+    seconds(0.1);
+    EXPECT_TRUE(stats_panel()->active_self());
+}
+
+TEST_F(GameplayTest, AFailureWhileTheCompletionPanelShowsChangesNothing) {
+    store().set_int(keys::CurrentLevel, 1);
+    play(2);
+    gm()->GameComplete();
+    seconds(0.6);
+    ASSERT_EQ(panels(), "1");
+    gm()->GameFailed();
+    EXPECT_EQ(panels(), "1");
+    EXPECT_FALSE(stats_sound()->mute);
+}
+
+TEST_F(GameplayTest, AFailureInTheFirstHalfSecondAfterCompletionIsReplacedByTheCompletionPanel) {
+    store().set_int(keys::CurrentLevel, 1);
+    play(2);
+    gm()->GameComplete();
+    seconds(0.2);
+    gm()->GameFailed();
+    EXPECT_EQ(panels(), "2");
+    seconds(0.35);
+    EXPECT_EQ(panels(), "1");
+    EXPECT_EQ(store().get_string("Level2"), keys::Done);
+}
+
+TEST_F(GameplayTest, ACompletionWhileTheFailurePanelShowsIsIgnored) {
+    store().set_int(keys::CurrentLevel, 1);
+    play(2);
+    gm()->GameFailed();
+    gm()->GameComplete();
+    seconds(1);
+    EXPECT_EQ(panels(), "2");
+    EXPECT_FALSE(gm()->IsCompleted);
+    EXPECT_FALSE(store().has_key("Level2"));
+}
+
+TEST_F(GameplayTest, ACompletionPanelMissingFromTheSceneIsReportedOnceAndFailuresStillRun) {
+    panel_count = 1;
+    play(2);
+    LogCapture cap;
+    for (int i = 0; i < 5; ++i) gm()->GameFailed();
+    EXPECT_TRUE(gm()->GameDone);
+    EXPECT_EQ(cap.count("no panel 1"), 1);
+    EXPECT_EQ(cap.count("no panel 2"), 1);
+    EXPECT_EQ(cap.lines().size(), 2u);
+}

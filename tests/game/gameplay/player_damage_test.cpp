@@ -1,0 +1,82 @@
+// The mission's rule on the player's body: damage, the health offer and failure.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/device/device_settings.h"
+#include "game/gameplay/player_damage_rule.h"
+#include "gameplay_fixture.h"
+
+using namespace vt;
+using namespace vt::game;
+using vt::game::test::GameplayTest;
+
+TEST_F(GameplayTest, BelowTenHitPointsTheNextHitOffersHealthWithAConnectionAndFailsWithout) {
+    struct Case {
+        float hit_points;
+        bool online;
+        std::vector<float> hits;
+        float after;
+        const char* panel;
+    } cases[] = {
+        {12, true, {30}, -18, ""},   {12, true, {30, 5}, -18, "3"}, {12, false, {30, 5}, -18, "2"},
+        {9, true, {5}, 9, "3"},      {9, false, {5}, 9, "2"},       {10, false, {5}, 5, ""},
+        {0, true, {1}, 0, "3"},      {-4, false, {1}, -4, "2"},     {50, false, {20, 20, 20}, -10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hit_points << (c.online ? " online" : " offline"));
+        device_settings().reachability = c.online ? NetworkReachability::via_carrier : NetworkReachability::not_reachable;
+        play(2);
+        body()->hitPoints = c.hit_points;
+        for (float h : c.hits) body()->ApplyDamage(h);
+        EXPECT_FLOAT_EQ(body()->hitPoints, c.after);
+        EXPECT_EQ(panels(), c.panel);
+        EXPECT_EQ(gm()->GameDone, !c.online && std::string(c.panel) == "2");
+        EXPECT_EQ(engine.time().time_scale(), 1.f);  // the offer does not freeze the game
+    }
+}
+
+TEST_F(GameplayTest, TheHealthOfferRefillsTheBodyAndGivesTheControlsBack) {
+    store().set_string(keys::Audio, "On");
+    play(2);
+    body()->hitPoints = 9;
+    body()->ApplyDamage(5);
+    EXPECT_FALSE(cross_hair_shown());
+    EXPECT_TRUE(audio::paused());
+    gm()->GiveHealth();
+    EXPECT_EQ(body()->hitPoints, 120.f);
+    EXPECT_TRUE(cross_hair_shown());
+    EXPECT_FALSE(audio::paused());
+    EXPECT_EQ(panels(), "3");  // closing the offer is the panel's own binding
+    body()->ApplyDamage(5);
+    EXPECT_EQ(body()->hitPoints, 115.f);
+}
+
+TEST_F(GameplayTest, AfterTheMissionEndsThePlayerTakesNoDamage) {
+    play(2);
+    gm()->GameComplete();
+    body()->ApplyDamage(30);
+    body()->hitPoints = 3;
+    body()->ApplyDamage(30);
+    EXPECT_EQ(body()->hitPoints, 3.f);
+    EXPECT_EQ(panels(), "");
+}
+
+TEST_F(GameplayTest, ABodyMadeLaterTakesTheRuleWhenAttachedAndWithoutAManagerDamageIsPlain) {
+    play(2);
+    GameObject& extra = engine.create_object("Second body");
+    auto* late = extra.add_component<PlayerAgent>();
+    EXPECT_FALSE(late->has_damage_rule());
+    attach_damage_rule(*late);
+    device_settings().reachability = NetworkReachability::not_reachable;
+    late->hitPoints = 5;
+    late->ApplyDamage(1);
+    EXPECT_TRUE(gm()->GameDone);
+
+    engine.load_scene_now(1);  // the menu: no manager
+    auto* loose = engine.create_object("Body").add_component<PlayerAgent>();
+    attach_damage_rule(*loose);
+    loose->hitPoints = 5;
+    loose->ApplyDamage(8);
+    EXPECT_EQ(loose->hitPoints, -3.f);
+}
