@@ -1,0 +1,912 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_mover.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/rigid_body.h"
+
+namespace vt {
+
+using bt::proxy_of;
+using bt::to_bt;
+using bt::to_vt;
+
+namespace {
+
+constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+constexpr float kLongCast = 1e4f;  // casts longer than this are cut to the world's bounds
+
+std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+Vec3 scale_of(const glm::mat4& m) {
+    return Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+}
+
+bool same_scale(const Vec3& a, const Vec3& b) {
+    Vec3 d = glm::abs(a - b);
+    Vec3 tol = glm::max(glm::abs(a), glm::abs(b)) * 1e-5f + 1e-7f;
+    return d.x <= tol.x && d.y <= tol.y && d.z <= tol.z;
+}
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool same_chain(const Collider& c, const std::vector<Transform*>& chain) {
+    Transform* t = c.transform().parent();
+    for (Transform* a : chain) {
+        if (t != a) return false;
+        t = t->parent();
+    }
+    return t == nullptr;
+}
+
+// The query's view of layers and triggers.
+struct QueryFilter {
+    std::uint32_t mask;
+    bool triggers;
+    bool proxy_ok(const PhysicsProxy* p) const {
+        return p && (p->layer_bits & mask) != 0 && (triggers || !p->trigger_only);
+    }
+};
+
+}  // namespace
+
+// ---- Bullet objects ----------------------------------------------------------------------------
+
+struct PhysicsWorld::Bullet {
+    struct Filter final : btOverlapFilterCallback {
+        PhysicsWorld* world = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            const PhysicsProxy* pa = proxy_of(a->m_clientObject);
+            const PhysicsProxy* pb = proxy_of(b->m_clientObject);
+            return pa && pb && world->proxies_may_pair(*pa, *pb);
+        }
+    };
+    struct Dispatcher final : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        PhysicsWorld* world = nullptr;
+    };
+
+    // In the order they depend on each other; destroyed the other way round.
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    Filter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btManifoldArray manifolds;
+};
+
+// Pairs that the filters refuse now (a layer or an ignore-pair changed while they touched) lose
+// their contacts at once; pairs with a body get the per-collider test on every contact.
+struct PhysicsWorld::NearCallback {
+    static void clear_manifolds(PhysicsWorld& w, btBroadphasePair& pair) {
+        w.bt_->manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(w.bt_->manifolds);
+        for (int i = 0; i < w.bt_->manifolds.size(); ++i) w.bt_->manifolds[i]->clearManifold();
+    }
+    static void run(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        PhysicsWorld& w = *static_cast<Bullet::Dispatcher&>(d).world;
+        const PhysicsProxy* pa = proxy_of(pair.m_pProxy0->m_clientObject);
+        const PhysicsProxy* pb = proxy_of(pair.m_pProxy1->m_clientObject);
+        if (!pa || !pb || !w.proxies_may_pair(*pa, *pb)) {
+            if (pair.m_algorithm) clear_manifolds(w, pair);
+            return;
+        }
+        if ((pa->trigger_only || pb->trigger_only) && pair.m_algorithm) {
+            // Nothing pushes a trigger out of what it overlaps, so Bullet's cached points go stale
+            // deep inside; the overlap is measured afresh each step instead (unless the pair is
+            // asleep and nothing moved).
+            auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (d.needsCollision(o0, o1)) clear_manifolds(w, pair);
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        if (pair.m_algorithm && (pa->filter_children || pb->filter_children)) w.filter_child_contacts(pair);
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), bt_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>(*this)) {
+    for (auto& m : layer_masks_) m = kAllLayers;
+    bt_->filter.world = this;
+    bt_->dispatcher.world = this;
+    bt_->dispatcher.setNearCallback(&NearCallback::run);
+    bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    bt_->world.setGravity(to_bt(gravity_));
+    bt_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine unloads its scenes before its systems go, so nothing should be left; whatever is
+    // leaves the Bullet world before it is destroyed.
+    while (!colliders_.empty()) forget(*colliders_.back());
+    while (!bodies_.empty()) {
+        RigidBody& b = *bodies_.back();
+        body_disabled(b);
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() { return bt_->world; }
+
+PhysicsWorld& physics_world(Engine& engine) {
+    if (auto* w = engine.system<PhysicsWorld>()) return *w;
+    return engine.add_system<PhysicsWorld>(engine);
+}
+
+PhysicsWorld& physics_world() { return physics_world(engine()); }
+
+void PhysicsWorld::set_gravity(const Vec3& g) {
+    if (!finite(g)) return;
+    gravity_ = g;
+    bt_->world.setGravity(to_bt(g));
+    for (RigidBody* b : bodies_)
+        if (b->use_gravity_) b->body_->activate(true);
+}
+
+// ---- layers and ignore-pairs -------------------------------------------------------------------
+
+void PhysicsWorld::ignore_layer_collision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        logf("layer collision {} / {} refused, layers are 0..31", a, b);
+        return;
+    }
+    std::uint32_t before_a = layer_masks_[a], before_b = layer_masks_[b];
+    if (ignore) {
+        layer_masks_[a] &= ~(1u << b);
+        layer_masks_[b] &= ~(1u << a);
+    } else {
+        layer_masks_[a] |= 1u << b;
+        layer_masks_[b] |= 1u << a;
+    }
+    if (before_a == layer_masks_[a] && before_b == layer_masks_[b]) return;
+    for (Collider* c : colliders_)
+        if (c->inserted_ && c->object_) {
+            refresh_proxy(*c);
+            if (!ignore) readd(*c->object_, false);
+        }
+    for (RigidBody* rb : bodies_) {
+        refresh_proxy(*rb);
+        if (!ignore) readd(*rb->body_, true);
+    }
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layer_masks_[a] & (1u << b)) != 0;
+}
+
+void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    std::uint64_t key = pair_key(a.id_, b.id_);
+    if (ignore) {
+        if (!ignored_.insert(key).second) return;
+        ++a.ignore_count_;
+        ++b.ignore_count_;
+    } else {
+        if (ignored_.erase(key) == 0) return;
+        --a.ignore_count_;
+        --b.ignore_count_;
+    }
+    for (Collider* c : {&a, &b}) {
+        if (c->world_ != this || !c->inserted_) continue;
+        if (c->child_index_ >= 0) {
+            refresh_proxy(*c->body_);
+            if (!ignore) readd(*c->body_->body_, true);
+        } else if (!ignore) {
+            readd(*c->object_, false);
+        }
+    }
+}
+
+bool PhysicsWorld::collision_ignored(const Collider& a, const Collider& b) const {
+    if (a.ignore_count_ == 0 || b.ignore_count_ == 0) return false;
+    return ignored_.count(pair_key(a.id_, b.id_)) != 0;
+}
+
+void PhysicsWorld::component_destroyed(Component& c) {
+    if (ignored_.empty()) return;
+    auto* col = dynamic_cast<Collider*>(&c);
+    if (!col || col->ignore_count_ == 0) return;
+    for (auto it = ignored_.begin(); it != ignored_.end();) {
+        auto lo = static_cast<std::uint32_t>(*it & 0xFFFFFFFFu), hi = static_cast<std::uint32_t>(*it >> 32);
+        if (lo == col->id_ || hi == col->id_) {
+            it = ignored_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    col->ignore_count_ = 0;
+}
+
+// ---- filters -------------------------------------------------------------------------------------
+
+bool PhysicsWorld::proxies_may_pair(const PhysicsProxy& a, const PhysicsProxy& b) const {
+    if (a.is_static && b.is_static) return false;
+    if ((a.collide_mask & b.layer_bits) == 0 || (b.collide_mask & a.layer_bits) == 0) return false;
+    if (a.body && a.body == b.body) return false;
+    const GameObject* oa = a.collider ? &a.collider->game_object() : &a.body->game_object();
+    const GameObject* ob = b.collider ? &b.collider->game_object() : &b.body->game_object();
+    if (oa == ob) return false;
+    if (a.collider && b.collider && collision_ignored(*a.collider, *b.collider)) return false;
+    return true;
+}
+
+bool PhysicsWorld::colliders_may_pair(const Collider& a, const Collider& b) const {
+    if ((layer_masks_[a.layer_] & (1u << b.layer_)) == 0) return false;
+    if (&a.game_object() == &b.game_object()) return false;
+    if (a.body_ && a.body_ == b.body_) return false;
+    return !collision_ignored(a, b);
+}
+
+Collider* PhysicsWorld::resolve(const btCollisionObject* o, int child) const {
+    const PhysicsProxy* p = proxy_of(o);
+    if (!p) return nullptr;
+    if (p->collider) return p->collider;
+    if (!p->body) return nullptr;
+    const auto& v = p->body->colliders_;
+    if (p->body->direct_) return v.empty() ? nullptr : v.front();
+    if (child < 0 || child >= static_cast<int>(v.size())) return nullptr;
+    return v[static_cast<std::size_t>(child)];
+}
+
+void PhysicsWorld::filter_child_contacts(btBroadphasePair& pair) {
+    auto& ms = bt_->manifolds;
+    ms.resize(0);
+    pair.m_algorithm->getAllContactManifolds(ms);
+    for (int i = 0; i < ms.size(); ++i) {
+        btPersistentManifold* m = ms[i];
+        for (int k = m->getNumContacts() - 1; k >= 0; --k) {
+            const btManifoldPoint& cp = m->getContactPoint(k);
+            Collider* c0 = resolve(m->getBody0(), cp.m_index0);
+            Collider* c1 = resolve(m->getBody1(), cp.m_index1);
+            if (!c0 || !c1 || !colliders_may_pair(*c0, *c1)) m->removeContactPoint(k);
+        }
+    }
+}
+
+// ---- membership ------------------------------------------------------------------------------------
+
+void PhysicsWorld::collider_enabled(Collider& c) {
+    if (c.world_) return;
+    c.world_ = this;
+    c.slot_ = colliders_.size();
+    colliders_.push_back(&c);
+    ++c.generation_;
+    insert(c);
+}
+
+void PhysicsWorld::collider_disabled(Collider& c) {
+    if (c.world_ != this) return;
+    extract(c);
+    Collider* last = colliders_.back();
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.world_ = nullptr;
+    contacts_->collider_removed(c, true);
+}
+
+void PhysicsWorld::forget(Collider& c) {
+    if (c.world_ != this) return;
+    extract(c);
+    Collider* last = colliders_.back();
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.world_ = nullptr;
+    contacts_->collider_removed(c, false);
+}
+
+RigidBody* PhysicsWorld::body_for(const Collider& c) const {
+    for (Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& comp : t->game_object().components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->world_ == this) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::insert(Collider& c) {
+    Transform& t = c.transform();
+    c.layer_ = c.game_object().layer();
+    c.synced_ = t.local_to_world();
+    c.scale_ = scale_of(c.synced_);
+    c.chain_.clear();
+    for (Transform* p = t.parent(); p; p = p->parent()) c.chain_.push_back(p);
+    c.shape_ = c.build_shape(c.scale_);
+    c.inserted_ = c.shape_ != nullptr;
+    if (!c.inserted_) return;
+
+    RigidBody* body = c.attaches_to_bodies() ? body_for(c) : nullptr;
+    c.body_ = body;
+    if (body && !c.trigger_) {
+        // A compound child, placed relative to the body's object.
+        btCompoundShape& compound = *body->compound_;
+        if (body->colliders_.empty() && compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(0);
+        Vec3 bp = body->transform().position();
+        Quat br = body->transform().rotation();
+        Vec3 centre = Vec3(c.synced_ * glm::vec4(c.local_centre(), 1.f));
+        Quat inv = glm::inverse(br);
+        compound.addChildShape(bt::pose(inv * (centre - bp), inv * t.rotation()), c.shape_.get());
+        c.child_index_ = static_cast<int>(body->colliders_.size());
+        body->colliders_.push_back(&c);
+        rebuild_body(*body);
+        return;
+    }
+
+    c.child_index_ = -1;
+    c.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    o.setCollisionShape(c.shape_.get());
+    int flags = 0;
+    if (body || c.is_mover())
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.forceActivationState((body || c.is_mover()) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    o.setUserPointer(&c.proxy_);
+    if (body) body->followers_.push_back(&c);
+    refresh_proxy(c);
+    place_own_object(c);
+    bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, kAllGroups);
+    if (!c.proxy_.is_static) wake_bodies_near(o);
+}
+
+void PhysicsWorld::extract(Collider& c) {
+    if (!c.inserted_) {
+        c.shape_.reset();
+        return;
+    }
+    if (c.child_index_ >= 0) {
+        RigidBody& body = *c.body_;
+        auto i = static_cast<std::size_t>(c.child_index_);
+        // Bullet moves the last child into the freed place; the list follows.
+        body.compound_->removeChildShapeByIndex(c.child_index_);
+        body.colliders_[i] = body.colliders_.back();
+        body.colliders_[i]->child_index_ = c.child_index_;
+        body.colliders_.pop_back();
+        if (body.colliders_.empty()) body.compound_->addChildShape(btTransform::getIdentity(), body.placeholder_.get());
+        c.child_index_ = -1;
+        rebuild_body(body);
+    } else {
+        wake_bodies_near(*c.object_);
+        bt_->world.removeCollisionObject(c.object_.get());
+        if (c.body_) {
+            auto& f = c.body_->followers_;
+            f.erase(std::remove(f.begin(), f.end(), &c), f.end());
+        }
+        c.object_.reset();
+    }
+    c.body_ = nullptr;
+    c.shape_.reset();
+    c.inserted_ = false;
+}
+
+void PhysicsWorld::reinsert(Collider& c) {
+    if (c.world_ != this) return;
+    extract(c);
+    insert(c);
+}
+
+void PhysicsWorld::body_enabled(RigidBody& b) {
+    if (b.world_) return;
+    b.world_ = this;
+    b.slot_ = bodies_.size();
+    bodies_.push_back(&b);
+
+    b.compound_ = std::make_unique<btCompoundShape>(false);
+    b.placeholder_ = std::make_unique<btEmptyShape>();
+    b.compound_->addChildShape(btTransform::getIdentity(), b.placeholder_.get());
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(), btVector3(1, 1, 1));
+    b.body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *b.body_;
+    rb.setUserPointer(&b.proxy_);
+    rb.setSleepingThresholds(0.1f, 0.1f);
+    b.proxy_ = PhysicsProxy{};
+    b.proxy_.body = &b;
+    b.proxy_.is_static = false;
+    b.synced_position_ = b.transform().position();
+    b.synced_rotation_ = b.transform().rotation();
+    btTransform pose = bt::pose(b.synced_position_, b.synced_rotation_);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.setLinearVelocity(to_bt(b.velocity_));
+    rb.setAngularVelocity(to_bt(b.angular_velocity_));
+    rebuild_body(b);
+    attach_colliders_below(b);
+}
+
+void PhysicsWorld::attach_colliders_below(RigidBody& b) {
+    std::vector<Collider*> below;
+    b.game_object().get_components_in_children(below, false);
+    for (Collider* c : below)
+        if (c->world_ == this && c->attaches_to_bodies() && c->body_ != &b && body_for(*c) == &b) reinsert(*c);
+}
+
+void PhysicsWorld::body_disabled(RigidBody& b) {
+    if (b.world_ != this) return;
+    btRigidBody& rb = *b.body_;
+    b.velocity_ = to_vt(rb.getLinearVelocity());
+    b.angular_velocity_ = to_vt(rb.getAngularVelocity());
+    if (rb.isInWorld()) {
+        wake_bodies_near(rb);
+        bt_->world.removeRigidBody(&rb);
+    }
+    b.world_ = nullptr;
+    RigidBody* last = bodies_.back();
+    bodies_[b.slot_] = last;
+    last->slot_ = b.slot_;
+    bodies_.pop_back();
+    // Its colliders go to the next body up, or stand on their own.
+    rb.setCollisionShape(b.compound_.get());
+    b.direct_ = false;
+    std::vector<Collider*> moving(b.colliders_.begin(), b.colliders_.end());
+    moving.insert(moving.end(), b.followers_.begin(), b.followers_.end());
+    for (Collider* c : moving) {
+        extract(*c);
+        if (c->world_ == this) insert(*c);
+    }
+    b.body_.reset();
+    b.compound_.reset();
+    b.placeholder_.reset();
+}
+
+void PhysicsWorld::rebuild_body(RigidBody& b) {
+    if (!b.world_ || !b.body_) return;
+    btRigidBody& rb = *b.body_;
+    if (rb.isInWorld()) bt_->world.removeRigidBody(&rb);
+    b.compound_->recalculateLocalAabb();
+    // The usual body, one collider centred on the body's own object, simulates its shape as it is;
+    // anything else goes through the compound.
+    const Collider* only = b.colliders_.size() == 1 ? b.colliders_[0] : nullptr;
+    b.direct_ = only && &only->game_object() == &b.game_object() && only->local_centre() == Vec3(0.f);
+    rb.setCollisionShape(b.direct_ ? only->shape_.get() : static_cast<btCollisionShape*>(b.compound_.get()));
+    b.apply_mass_and_flags();
+    refresh_proxy(b);
+    bt_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, kAllGroups);
+    if (!b.kinematic_) rb.activate(true);
+}
+
+void PhysicsWorld::update_mass(RigidBody& b) {
+    if (!b.body_ || b.kinematic_) return;
+    b.apply_mass_and_flags();
+    b.body_->activate(true);
+}
+
+void PhysicsWorld::refresh_proxy(Collider& c) {
+    if (c.child_index_ >= 0) {
+        refresh_proxy(*c.body_);
+        return;
+    }
+    PhysicsProxy& p = c.proxy_;
+    p.collider = &c;
+    p.body = c.body_;
+    p.is_static = c.body_ == nullptr && !c.is_mover();
+    p.trigger_only = c.trigger_;
+    p.filter_children = false;
+    p.layer_bits = 1u << c.layer_;
+    p.collide_mask = layer_masks_[c.layer_];
+}
+
+void PhysicsWorld::refresh_proxy(RigidBody& b) {
+    PhysicsProxy& p = b.proxy_;
+    p.layer_bits = 0;
+    p.collide_mask = 0;
+    p.filter_children = false;
+    int first = -1;
+    for (Collider* c : b.colliders_) {
+        p.layer_bits |= 1u << c->layer_;
+        p.collide_mask |= layer_masks_[c->layer_];
+        if (first < 0) first = c->layer_;
+        if (c->layer_ != first || c->ignore_count_ > 0) p.filter_children = true;
+    }
+}
+
+void PhysicsWorld::readd(btCollisionObject& o, bool is_body) {
+    if (!o.getBroadphaseHandle()) return;
+    if (is_body) {
+        auto& rb = static_cast<btRigidBody&>(o);
+        bt_->world.removeRigidBody(&rb);
+        bt_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, kAllGroups);
+        if (!rb.isKinematicObject()) rb.activate(true);
+    } else {
+        bt_->world.removeCollisionObject(&o);
+        bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, kAllGroups);
+        wake_bodies_near(o);
+    }
+}
+
+void PhysicsWorld::wake_bodies_near(const btCollisionObject& o) {
+    if (bodies_.empty()) return;
+    struct Wake final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            auto* obj = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (auto* rb = btRigidBody::upcast(obj); rb && !rb->isStaticOrKinematicObject() &&
+                                                      rb->getActivationState() == ISLAND_SLEEPING)
+                rb->activate(true);
+            return true;
+        }
+    } wake;
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    btVector3 pad(0.05f, 0.05f, 0.05f);
+    bt_->broadphase.aabbTest(mn - pad, mx + pad, wake);
+}
+
+// ---- synchronisation ---------------------------------------------------------------------------
+
+void PhysicsWorld::place_own_object(Collider& c) {
+    btCollisionObject& o = *c.object_;
+    Vec3 centre = Vec3(c.synced_ * glm::vec4(c.local_centre(), 1.f));
+    Quat rot = c.is_mover() ? kIdentity : c.transform().rotation();
+    bool moved_static = c.proxy_.is_static && o.getBroadphaseHandle();
+    if (moved_static) wake_bodies_near(o);
+    o.setWorldTransform(bt::pose(centre, rot));
+    if (o.getBroadphaseHandle()) {
+        bt_->world.updateSingleAabb(&o);
+        if (moved_static) wake_bodies_near(o);
+    }
+}
+
+void PhysicsWorld::sync_collider(Collider& c) {
+    if (c.world_ != this) return;
+    if (!c.inserted_) return;
+    if (c.game_object().layer() != c.layer_ || !same_chain(c, c.chain_)) {
+        reinsert(c);
+        return;
+    }
+    const glm::mat4& m = c.transform().local_to_world();
+    if (m == c.synced_) return;
+    if (!same_scale(scale_of(m), c.scale_)) {
+        reinsert(c);
+        return;
+    }
+    c.synced_ = m;
+    if (c.child_index_ >= 0) {
+        RigidBody& body = *c.body_;
+        if (&c.game_object() == &body.game_object()) return;  // moves with the body itself
+        Vec3 bp = body.transform().position();
+        Quat inv = glm::inverse(body.transform().rotation());
+        Vec3 centre = Vec3(m * glm::vec4(c.local_centre(), 1.f));
+        body.compound_->updateChildTransform(c.child_index_, bt::pose(inv * (centre - bp), inv * c.transform().rotation()));
+        bt_->world.updateSingleAabb(body.body_.get());
+    } else {
+        place_own_object(c);
+    }
+}
+
+void PhysicsWorld::sync_colliders() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
+}
+
+void PhysicsWorld::sync_bodies(float step) {
+    for (RigidBody* b : bodies_) {
+        btRigidBody& rb = *b->body_;
+        Vec3 p = b->transform().position();
+        Quat q = b->transform().rotation();
+        if (p != b->synced_position_ || q != b->synced_rotation_) {
+            btTransform x = bt::pose(p, q);
+            rb.setWorldTransform(x);
+            if (!b->kinematic_) {
+                rb.setInterpolationWorldTransform(x);
+                rb.activate(true);
+            }
+            bt_->world.updateSingleAabb(&rb);
+            b->synced_position_ = p;
+            b->synced_rotation_ = q;
+        }
+        if (b->damping_step_ != step) b->apply_damping(step);
+        b->step_velocity_ = to_vt(rb.getLinearVelocity());
+        b->step_active_ = rb.isActive();
+    }
+}
+
+void PhysicsWorld::write_back_bodies() {
+    for (RigidBody* b : bodies_) {
+        if (b->kinematic_) continue;
+        btRigidBody& rb = *b->body_;
+        if (!b->step_active_ && !rb.isActive()) continue;
+        const btTransform& x = rb.getWorldTransform();
+        Transform& t = b->transform();
+        t.set_position_and_rotation(to_vt(x.getOrigin()), to_vt(x.getRotation()));
+        b->synced_position_ = t.position();
+        b->synced_rotation_ = t.rotation();
+        btVector3 w = rb.getAngularVelocity();
+        float len = w.length();
+        if (len > b->max_angular_velocity_) rb.setAngularVelocity(w * (b->max_angular_velocity_ / len));
+    }
+}
+
+void PhysicsWorld::sync_transforms() {
+    sync_bodies(engine_.time().fixed_delta_time());
+    sync_colliders();
+}
+
+void PhysicsWorld::fixed_step() {
+    float step = engine_.time().fixed_delta_time();
+    if (!(step > 0)) return;
+    sync_bodies(step);
+    sync_colliders();
+    bt_->world.stepSimulation(step, 0, step);
+    write_back_bodies();
+    contacts_->step_finished(bt_->dispatcher);
+}
+
+void PhysicsWorld::scene_unloading(Scene& scene) { contacts_->set_unloading(&scene); }
+
+void PhysicsWorld::scene_loaded(Scene&) { contacts_->set_unloading(nullptr); }
+
+// ---- queries -----------------------------------------------------------------------------------
+
+float PhysicsWorld::clip_ray(const Vec3& origin, const Vec3& dir, float max_distance, float margin) const {
+    // Casts of ordinary length go as asked. Unbounded (or huge) ones are cut where they leave the
+    // world's bounds, since Bullet's hit fractions lose precision over a long segment; a cast that
+    // never enters the bounds gives -1.
+    if (max_distance <= kLongCast) return max_distance;
+    btVector3 mn, mx;
+    bt_->broadphase.getBroadphaseAabb(mn, mx);
+    float t0 = 0, t1 = max_distance;
+    for (int i = 0; i < 3; ++i) {
+        float lo = mn[i] - margin, hi = mx[i] + margin;
+        if (std::abs(dir[i]) < 1e-12f) {
+            if (origin[i] < lo || origin[i] > hi) return -1.f;
+            continue;
+        }
+        float a = (lo - origin[i]) / dir[i], b = (hi - origin[i]) / dir[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return -1.f;
+    }
+    return t1;
+}
+
+void PhysicsWorld::fill_hit(RaycastHit& hit, Collider* c, const Vec3& point, const Vec3& normal, float distance,
+                            int triangle) const {
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = c;
+    hit.rigid_body = c->body_;
+    hit.triangle_index = triangle;
+}
+
+namespace {
+
+int child_of(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+// The triangle struck, for a collider with its own (mesh) shape; compound children report their
+// child index in the same field.
+int triangle_of(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    const PhysicsProxy* p = proxy_of(o);
+    return info && p && p->collider ? info->m_triangleIndex : -1;
+}
+
+struct RayClosest final : btCollisionWorld::RayResultCallback {
+    RayClosest(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int))
+        : world(w), filter(f), resolve(res) {}
+    const PhysicsWorld& world;
+    QueryFilter filter;
+    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override;
+};
+
+struct RayAll final : btCollisionWorld::RayResultCallback {
+    RayAll(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int),
+           std::vector<RaycastHit>& out)
+        : world(w), filter(f), resolve(res), hits(out) {}
+    const PhysicsWorld& world;
+    QueryFilter filter;
+    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
+    std::vector<RaycastHit>& hits;
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override;
+};
+
+struct SweepClosest final : btCollisionWorld::ConvexResultCallback {
+    SweepClosest(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int))
+        : world(w), filter(f), resolve(res) {}
+    const PhysicsWorld& world;
+    QueryFilter filter;
+    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+    int triangle = -1;
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world_normal) override;
+};
+
+struct Overlap final : btCollisionWorld::ContactResultCallback {
+    Overlap(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int),
+            const btCollisionObject& q, std::vector<Collider*>& out)
+        : world(w), filter(f), resolve(res), query(q), found(out) {}
+    const PhysicsWorld& world;
+    QueryFilter filter;
+    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
+    const btCollisionObject& query;
+    std::vector<Collider*>& found;
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override;
+};
+
+}  // namespace
+
+// The callbacks reach the world's private lookups through this one door.
+struct PhysicsWorld::QueryAccess {
+    static Collider* resolve(const PhysicsWorld& w, const btCollisionObject* o, int child) { return w.resolve(o, child); }
+    static bool accepts(const QueryFilter& f, const Collider& c) {
+        return ((1u << c.layer_) & f.mask) != 0 && (f.triggers || !c.trigger_);
+    }
+};
+
+namespace {
+
+btVector3 world_normal_of(const btCollisionObject* o, const btVector3& n, bool in_world) {
+    return in_world ? n : o->getWorldTransform().getBasis() * n;
+}
+
+btScalar RayClosest::addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) {
+    Collider* c = resolve(world, r.m_collisionObject, child_of(r.m_localShapeInfo));
+    if (!c || !PhysicsWorld::QueryAccess::accepts(filter, *c)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    collider = c;
+    normal = world_normal_of(r.m_collisionObject, r.m_hitNormalLocal, world_normal);
+    triangle = triangle_of(r.m_collisionObject, r.m_localShapeInfo);
+    return r.m_hitFraction;
+}
+
+btScalar RayAll::addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) {
+    Collider* c = resolve(world, r.m_collisionObject, child_of(r.m_localShapeInfo));
+    if (!c || !PhysicsWorld::QueryAccess::accepts(filter, *c)) return m_closestHitFraction;
+    RaycastHit h;
+    h.collider = c;
+    h.distance = r.m_hitFraction;  // a fraction until the caller scales it
+    h.normal = to_vt(world_normal_of(r.m_collisionObject, r.m_hitNormalLocal, world_normal));
+    h.triangle_index = triangle_of(r.m_collisionObject, r.m_localShapeInfo);
+    hits.push_back(h);
+    return m_closestHitFraction;
+}
+
+btScalar SweepClosest::addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world_normal) {
+    // A collider the sphere overlaps where it starts is not something it runs into.
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;
+    Collider* c = resolve(world, r.m_hitCollisionObject, child_of(r.m_localShapeInfo));
+    if (!c || !PhysicsWorld::QueryAccess::accepts(filter, *c)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    collider = c;
+    normal = world_normal_of(r.m_hitCollisionObject, r.m_hitNormalLocal, world_normal);
+    point = r.m_hitPointLocal;
+    triangle = triangle_of(r.m_hitCollisionObject, r.m_localShapeInfo);
+    return r.m_hitFraction;
+}
+
+btScalar Overlap::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                  const btCollisionObjectWrapper* w1, int, int i1) {
+    if (cp.getDistance() > 1e-4f) return 0;
+    bool query_first = w0->getCollisionObject() == &query;
+    const btCollisionObject* other = query_first ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = resolve(world, other, query_first ? i1 : i0);
+    if (c && PhysicsWorld::QueryAccess::accepts(filter, *c)) found.push_back(c);
+    return 0;
+}
+
+bool usable_direction(const Vec3& direction, Vec3& unit) {
+    float len2 = glm::dot(direction, direction);
+    if (!(len2 > 1e-20f) || !std::isfinite(len2)) return false;
+    unit = direction / std::sqrt(len2);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance,
+                           std::uint32_t layer_mask, QueryTriggers triggers) const {
+    Vec3 dir;
+    if (!usable_direction(direction, dir) || !finite(origin) || !(max_distance > 0)) return false;
+    float length = clip_ray(origin, dir, max_distance);
+    if (!(length > 0)) return false;
+    RayClosest cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve);
+    bt_->world.rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
+    if (!cb.collider) return false;
+    float distance = cb.m_closestHitFraction * length;
+    fill_hit(hit, cb.collider, origin + dir * distance, to_vt(cb.normal), distance, cb.triangle);
+    return true;
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, std::uint32_t layer_mask,
+                           QueryTriggers triggers) const {
+    RaycastHit hit;
+    return raycast(origin, direction, hit, max_distance, layer_mask, triggers);
+}
+
+int PhysicsWorld::raycast_all(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
+                              float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) const {
+    hits.clear();
+    Vec3 dir;
+    if (!usable_direction(direction, dir) || !finite(origin) || !(max_distance > 0)) return 0;
+    float length = clip_ray(origin, dir, max_distance);
+    if (!(length > 0)) return 0;
+    RayAll cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve, hits);
+    bt_->world.rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
+    // Each collider once, at its nearest hit; then nearest first.
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.collider->id() != b.collider->id() ? a.collider->id() < b.collider->id() : a.distance < b.distance;
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const RaycastHit& a, const RaycastHit& b) { return a.collider == b.collider; }),
+               hits.end());
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
+    });
+    for (RaycastHit& h : hits) {
+        float distance = h.distance * length;
+        fill_hit(h, h.collider, origin + dir * distance, h.normal, distance, h.triangle_index);
+    }
+    return static_cast<int>(hits.size());
+}
+
+bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layer_mask,
+                            QueryTriggers triggers) const {
+    Vec3 d = end - start;
+    float len = glm::length(d);
+    if (!(len > 0)) return false;
+    return raycast(start, d, hit, len, layer_mask, triggers);
+}
+
+bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, std::uint32_t layer_mask, QueryTriggers triggers) const {
+    RaycastHit hit;
+    return linecast(start, end, hit, layer_mask, triggers);
+}
+
+bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                               float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) const {
+    if (!(radius > 0) || !std::isfinite(radius)) return raycast(origin, direction, hit, max_distance, layer_mask, triggers);
+    Vec3 dir;
+    if (!usable_direction(direction, dir) || !finite(origin) || !(max_distance > 0)) return false;
+    float length = clip_ray(origin, dir, max_distance, radius + 1.f);
+    if (!(length > 0)) return false;
+    btSphereShape sphere(radius);
+    SweepClosest cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve);
+    bt_->world.convexSweepTest(&sphere, bt::pose(origin, kIdentity), bt::pose(origin + dir * length, kIdentity), cb, 0);
+    if (!cb.collider) return false;
+    fill_hit(hit, cb.collider, to_vt(cb.point), to_vt(cb.normal), cb.m_closestHitFraction * length, cb.triangle);
+    return true;
+}
+
+int PhysicsWorld::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                 std::uint32_t layer_mask, QueryTriggers triggers) const {
+    out.clear();
+    if (!(radius >= 0) || !std::isfinite(radius) || !finite(center)) return 0;
+    btSphereShape sphere(radius);
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(bt::pose(center, kIdentity));
+    Overlap cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve, query, out);
+    bt_->world.contactTest(&query, cb);
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return static_cast<int>(out.size());
+}
+
+}  // namespace vt
