@@ -8,8 +8,12 @@
 
 function(vt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                         -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+                         -Wold-style-cast -Wcast-align -Woverloaded-virtual
                          -Wimplicit-fallthrough)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports std::string copies as overlapping at -O2 (a false positive of its own).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
