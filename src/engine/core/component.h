@@ -45,7 +45,9 @@ public:
     Component& operator=(const Component&) { return *this; }
     virtual ~Component() = default;
 
+    // The owning object; only valid once the component is attached (see owner()).
     GameObject& game_object() const { return *owner_; }
+    GameObject* owner() const { return owner_; }
     Transform& transform() const;
     const TypeInfo& type_info() const { return *type_; }
     std::uint32_t callbacks() const { return callbacks_; }

@@ -134,6 +134,8 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
 Engine::~Engine() {
     // Objects go first, through their usual callbacks and with the systems still there, then
     // routines and systems.
+    impl_->each_system([&](EngineSystem& s) { s.scene_unloading(*active_); });
+    impl_->each_system([&](EngineSystem& s) { s.scene_unloading(*persistent_); });
     unload(*active_);
     unload(*persistent_);
     for (auto& r : impl_->routines) r.dead = true;
