@@ -510,14 +510,21 @@ void Engine::do_load(int build_index) {
     const SceneDefinition& def = build_list_[static_cast<size_t>(build_index)];
     active_ = std::make_unique<Scene>(def.name, build_index);
 
+    const size_t survivors_before = persistent_->objects_.size();
     ++building_;
     building_scene_ = active_.get();
     if (def.build) def.build(*active_, *this);
     building_scene_ = nullptr;
     --building_;
+    // Objects the build marked to survive loads belong to this load too.
+    std::vector<GameObject*> made_survivors;
+    for (size_t i = survivors_before; i < persistent_->objects_.size(); ++i)
+        made_survivors.push_back(persistent_->objects_[i].get());
 
     std::vector<GameObject*> roots;
     active_->root_objects(roots);
+    for (GameObject* o : made_survivors)
+        if (!o->transform_->parent_) roots.push_back(o);
     for (GameObject* r : roots) {
         std::vector<GameObject*> tree;
         collect_tree(*r, tree);
@@ -532,6 +539,7 @@ void Engine::do_load(int build_index) {
     // Creation in scene order: each object's components created, then enabled, one by one.
     std::vector<GameObject*> order;
     for (const auto& o : active_->objects_) order.push_back(o.get());
+    order.insert(order.end(), made_survivors.begin(), made_survivors.end());
     for (GameObject* o : order)
         if (o->scene_ && o->active_in_hierarchy_ && !o->destroy_pending_) activate(*o);
     impl_->each_system([&](EngineSystem& s) { s.scene_loaded(*active_); });

@@ -158,6 +158,19 @@ TEST_F(EngineTest, CopiesOfStartedBehavioursLiveTheirOwnLives) {
     counter->on_note = nullptr;
 }
 
+TEST_F(EngineTest, ObjectsMarkedToSurviveWhileTheSceneIsBuiltAreCreatedWithIt) {
+    vt::test::Recorder* r = nullptr;
+    load([&](Scene&, Engine& e) {
+        GameObject& keeper = e.create_object("keeper");
+        r = keeper.add_component<vt::test::Recorder>(&journal, "k");
+        e.dont_destroy_on_load(keeper);
+    });
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"k.awake", "k.enable", "k.start", "k.update", "k.late"}));
+    EXPECT_EQ(engine.find("keeper")->scene(), &engine.persistent_scene());
+    EXPECT_TRUE(r->started());
+}
+
 TEST_F(EngineTest, SurvivorsKeepTheirChildrenAcrossLoads) {
     GameObject& keeper = engine.create_object("keeper");
     engine.create_object("kid", &keeper.transform());
