@@ -18,6 +18,20 @@
 //
 // and in its .cpp:   VT_COMPONENT(Door, "Door");
 //
+// Settings kept behind setters (so that a change takes effect at once) are designer fields too,
+// declared once in the .cpp as properties: a name, the getter and the setter.
+//
+//   VT_PROPERTIES(Door, (width, width, set_width), (locked, is_locked, set_locked));
+//
+// The getter is a const member function taking nothing; the setter takes the value (by value,
+// const reference or, for strings, std::string_view). A property reads, writes and reports
+// problems like a data member of the getter's type; a setter that logs a line while scene data
+// sets it has refused the value, which is a problem at that place. Properties of a described
+// base component belong to the derived components. Copies made by Instantiate go through the
+// component's copy constructor, which copies what the setters keep; a scene being built sets
+// each property from the staged component through its accessors. A property cannot hold
+// references to objects (make that a data member). Getter and setter must not be overloaded.
+//
 // The first list names the described bases: another described component (whose fields and
 // operations the class inherits) or described plain records that group fields by purpose (a
 // member list holds at most 52 names; a component with more fields inherits them from records
@@ -30,12 +44,20 @@
 // Static registration needs the object file to be linked: executables should link the module
 // libraries whole (see the module's notes in docs/ARCHITECTURE.md); register_component<T>(name)
 // does the same from code.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
+#include <boost/preprocessor/punctuation/comma_if.hpp>
+#include <boost/preprocessor/seq/for_each_i.hpp>
+#include <boost/preprocessor/stringize.hpp>
+#include <boost/preprocessor/tuple/elem.hpp>
+#include <boost/preprocessor/variadic/to_seq.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -171,6 +193,96 @@ template <class T>
 using Functions = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited |
                                                            boost::describe::mod_function>;
 
+// Copies the described data members, one by one (the component itself need not be assignable).
+template <class T>
+void assign_members(Component& to, const Component& from) {
+    T& dst = static_cast<T&>(to);
+    const T& src = static_cast<const T&>(from);
+    boost::mp11::mp_for_each<Fields<T>>([&](auto d) {
+        using M = field_io::member_t<decltype(d)>;
+        static_assert(std::is_copy_assignable_v<M>, "a designer field must be copy-assignable");
+        dst.*decltype(d)::pointer = src.*decltype(d)::pointer;
+    });
+}
+
+template <class F>
+struct Getter {
+    static constexpr bool valid = false;
+};
+template <class R, class C>
+struct Getter<R (C::*)() const> {
+    static constexpr bool valid = true;
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
+template <class R, class C>
+struct Getter<R (C::*)() const noexcept> : Getter<R (C::*)() const> {};
+
+template <class F>
+struct Setter {
+    static constexpr bool valid = false;
+};
+template <class R, class C, class A>
+struct Setter<R (C::*)(A)> {
+    static constexpr bool valid = true;
+    using Class = C;
+};
+template <class R, class C, class A>
+struct Setter<R (C::*)(A) noexcept> : Setter<R (C::*)(A)> {};
+
+// Passes problems on and counts them.
+class CountingContext final : public ReadContext {
+public:
+    explicit CountingContext(ReadContext& inner) : inner_(inner) {}
+    void problem(const JsonLoc& at, std::string message) override {
+        ++problems;
+        inner_.problem(at, std::move(message));
+    }
+    GameObject* find_path(const JsonLoc& at, std::string_view path) override { return inner_.find_path(at, path); }
+    GameObject* prefab_template(const JsonLoc& at, std::string_view name) override {
+        return inner_.prefab_template(at, name);
+    }
+    int problems = 0;
+
+private:
+    ReadContext& inner_;
+};
+
+// Every line a setter logged while scene data set it, as problems at that place.
+void report_refusals(const LogCapture& capture, const JsonLoc& at, ReadContext& ctx);
+
+template <class T, auto Get, auto Set>
+struct PropertyOf {
+    using G = Getter<decltype(Get)>;
+    using S = Setter<decltype(Set)>;
+    static_assert(G::valid, "a property's getter is a const member function taking nothing");
+    static_assert(S::valid, "a property's setter is a member function taking the value");
+    using V = typename G::Value;
+    static_assert(std::is_base_of_v<typename G::Class, T> && std::is_base_of_v<typename S::Class, T>,
+                  "a property's getter and setter are members of the component or of its bases");
+    static_assert(std::is_invocable_v<decltype(Set), T&, V>, "the setter must take the getter's value");
+    static_assert(FieldTraits<V>::supported, "this property type cannot be set from scene data");
+    static_assert(!FieldTraits<V>::has_refs, "a property cannot hold references: make it a data member");
+
+    static void read(Component& c, const Json& j, const JsonLoc& at, ReadContext& ctx) {
+        T& self = static_cast<T&>(c);
+        V v = (std::as_const(self).*Get)();
+        CountingContext counting(ctx);
+        FieldTraits<V>::read(v, j, at, counting);
+        if (counting.problems > 0) return;
+        LogCapture capture;
+        (self.*Set)(std::move(v));
+        report_refusals(capture, at, ctx);
+    }
+    static Json write(const Component& c, WriteContext& ctx) {
+        return FieldTraits<V>::write((static_cast<const T&>(c).*Get)(), ctx);
+    }
+    static void copy(Component& to, const Component& from) {
+        (static_cast<T&>(to).*Set)((static_cast<const T&>(from).*Get)());
+    }
+    static constexpr PropertyAccess access{&read, &write, &copy};
+};
+
 template <class T>
 constexpr bool fields_have_refs() {
     bool any = false;
@@ -210,18 +322,15 @@ TypeInfo& register_component(std::string_view name) {
     }
     if constexpr (bd::has_describe_members<T>::value) {
         using Fields = reflect_detail::Fields<T>;
-        rt.fields.clear();
-        rt.field_index.clear();
+        rt.members.clear();
         mp::mp_for_each<Fields>([&](auto d) {
             using D = decltype(d);
             using M = field_io::member_t<D>;
-            rt.field_index.emplace(D::name, rt.fields.size());
-            rt.fields.push_back(FieldInfo{D::name, &codec_of<M>(), &reflect_detail::field_address<T, D>});
+            auto same = [](const FieldInfo& f) { return f.name == D::name; };
+            if (std::none_of(rt.members.begin(), rt.members.end(), same))
+                rt.members.push_back(FieldInfo{D::name, &codec_of<M>(), &reflect_detail::field_address<T, D>, nullptr});
         });
-        if constexpr (mp::mp_size<Fields>::value > 0) {
-            static_assert(std::is_copy_assignable_v<T>, "a component with designer fields must be copy-assignable");
-            rt.assign = [](Component& to, const Component& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
-        }
+        if constexpr (mp::mp_size<Fields>::value > 0) rt.assign = &reflect_detail::assign_members<T>;
         if constexpr (reflect_detail::fields_have_refs<T>()) info.visit_refs = &reflect_detail::visit_fields<T>;
 
         mp::mp_for_each<reflect_detail::Functions<T>>([&](auto d) {
@@ -238,7 +347,24 @@ TypeInfo& register_component(std::string_view name) {
             rt.signatures[std::string(D::name)] = sig;
         });
     }
+    Reflection::instance().refresh(info);
     return info;
+}
+
+// A property of T (see VT_PROPERTIES); `name` must outlive the registry (a string literal).
+template <class T, auto Get, auto Set>
+FieldInfo property(std::string_view name) {
+    using P = reflect_detail::PropertyOf<T, Get, Set>;
+    return FieldInfo{name, &codec_of<typename P::V>(), nullptr, &P::access};
+}
+
+// Declares T's properties (replacing any declared before).
+template <class T>
+void register_properties(std::initializer_list<FieldInfo> properties) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from vt::Component");
+    const TypeInfo& info = TypeRegistry::instance().ensure<T>();
+    Reflection::instance().entry(info).properties.assign(properties);
+    Reflection::instance().refresh(info);
 }
 
 template <class T>
@@ -253,3 +379,15 @@ struct ComponentRegistration {
 // Registers T under a name at start-up; use once, in T's .cpp, at namespace scope.
 #define VT_COMPONENT(T, NAME) \
     static const ::vt::ComponentRegistration<T> VT_DETAIL_CAT(vt_component_registration_, __COUNTER__) { NAME }
+
+#define VT_DETAIL_PROPERTY(r, T, i, e)                                                                    \
+    BOOST_PP_COMMA_IF(i)::vt::property<T, &T::BOOST_PP_TUPLE_ELEM(3, 1, e), &T::BOOST_PP_TUPLE_ELEM(3, 2, e)>( \
+        BOOST_PP_STRINGIZE(BOOST_PP_TUPLE_ELEM(3, 0, e)))
+// Declares T's properties at start-up: VT_PROPERTIES(T, (name, getter, setter), ...); use once, in
+// T's .cpp, at namespace scope.
+#define VT_PROPERTIES(T, ...)                                                                              \
+    static const bool VT_DETAIL_CAT(vt_property_registration_, __COUNTER__) = [] {                        \
+        ::vt::register_properties<T>(                                                                      \
+            {BOOST_PP_SEQ_FOR_EACH_I(VT_DETAIL_PROPERTY, T, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))});       \
+        return true;                                                                                       \
+    }()

@@ -563,6 +563,33 @@ void read_event(EventListBase& list, const Json& j, const JsonLoc& at, ReadConte
     }
 }
 
+void read_value(const Json& j, const JsonLoc& at, ReadContext& ctx, Value& out) {
+    switch (j.type()) {
+        case Json::value_t::null: out = std::monostate{}; return;
+        case Json::value_t::boolean: out = j.get<bool>(); return;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: {
+            std::int64_t v = 0;
+            if (read_integer(j, at, ctx, INT32_MIN, INT32_MAX, "int32", v)) out = static_cast<std::int32_t>(v);
+            return;
+        }
+        case Json::value_t::number_float: {
+            double v = 0;
+            if (read_real(j, at, ctx, true, v)) out = static_cast<float>(v);
+            return;
+        }
+        case Json::value_t::string: out = j.get<std::string>(); return;
+        case Json::value_t::array: {
+            glm::vec3 v{};
+            if (read_floats(j, at, ctx, &v[0], 3, false)) out = v;
+            return;
+        }
+        default:
+            ctx.problem(at, "expected true or false, a number, a string, [x, y, z] or null, got " + kind_of(j));
+            return;
+    }
+}
+
 // ----- writing --------------------------------------------------------------------------------------------
 
 Json write_real(double v, bool single) {
@@ -663,6 +690,27 @@ Json write_event(const EventListBase& list, WriteContext& ctx) {
         out.push_back(std::move(entry));
     }
     return out;
+}
+
+Json write_value(const Value& v, WriteContext& ctx) {
+    return std::visit(
+        [&](const auto& x) -> Json {
+            using V = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return nullptr;
+            } else if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::int32_t> ||
+                                 std::is_same_v<V, std::string>) {
+                return x;
+            } else if constexpr (std::is_same_v<V, float>) {
+                return write_real(x, true);
+            } else if constexpr (std::is_same_v<V, glm::vec3>) {
+                return write_floats(&x[0], 3);
+            } else {
+                ctx.problem("a value holding an object or a component cannot be written; it is left out");
+                return nullptr;
+            }
+        },
+        v);
 }
 
 }  // namespace vt::field_io

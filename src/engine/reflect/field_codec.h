@@ -15,12 +15,15 @@
 //             {"path": "Path", "type": "Health", "index": 0}, {"prefab": "Blood", "type": "Fx"}, or null
 //   asset "name" or null
 //   list / array [ ... ]; record {"field": value, ...}
+//   shared read-only record (std::shared_ptr<const R>, R described): {"field": value, ...} or null
+//   value (vt::Value): true | 3 | 2.5 | "text" | [x, y, z] | null
 //   event list [{"target": "Path", "type": "Door", "call": "Open", "arg": 3}, ...]
 //     "arg": true | 3 | 2.5 | "text" | [x, y, z] | {"ref": "Path"} | {"ref": "Path", "type": "T"};
 //     "dynamic": true passes the argument of a one-argument list instead.
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -37,6 +40,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/core/value.h"
 #include "engine/reflect/field_types.h"
 #include "engine/reflect/problem.h"
 #include "engine/reflect/scene_event.h"
@@ -100,12 +104,15 @@ bool read_component_ref(const Json& j, const JsonLoc& at, ReadContext& ctx, std:
                         bool (*accepts)(Component&), Component*& out);
 void read_event(EventListBase& list, const Json& j, const JsonLoc& at, ReadContext& ctx, bool one_argument,
                 bool passable, ArgKind list_kind);
+// A message argument: a bool, a whole number, a number, a string, [x, y, z] or null (none).
+void read_value(const Json& j, const JsonLoc& at, ReadContext& ctx, Value& out);
 
 Json write_real(double v, bool single);
 Json write_floats(const float* v, int n);
 Json write_object_ref(const GameObject* o, WriteContext& ctx);
 Json write_component_ref(Component* c, WriteContext& ctx);
 Json write_event(const EventListBase& list, WriteContext& ctx);
+Json write_value(const Value& v, WriteContext& ctx);
 
 template <class C, class M>
 M member_type_of(M C::*);
@@ -354,6 +361,41 @@ struct FieldTraits<std::array<E, N>> {
         if constexpr (has_refs)
             for (auto& e : f) FieldTraits<E>::visit(e, visit);
     }
+};
+
+// A record shared read-only between the components that hold it (a copy shares it too). Scene
+// data gives it in place; reading over one that is there starts from its values.
+template <class R>
+    requires FieldTraits<R>::is_record
+struct FieldTraits<std::shared_ptr<const R>> {
+    static constexpr bool supported = FieldTraits<R>::supported && !FieldTraits<R>::has_refs &&
+                                      std::is_default_constructible_v<R>;
+    static constexpr bool has_refs = false;
+    static std::string name() { return FieldTraits<R>::name() + " or null"; }
+
+    static void read(std::shared_ptr<const R>& f, const Json& j, const JsonLoc& at, ReadContext& ctx) {
+        if (j.is_null()) {
+            f.reset();
+            return;
+        }
+        R v = f ? *f : R{};
+        FieldTraits<R>::read(v, j, at, ctx);
+        f = std::make_shared<const R>(std::move(v));
+    }
+    static Json write(const std::shared_ptr<const R>& f, WriteContext& ctx) {
+        return f ? FieldTraits<R>::write(*f, ctx) : Json(nullptr);
+    }
+    static void visit(std::shared_ptr<const R>&, const RefVisitor&) {}
+};
+
+template <>
+struct FieldTraits<Value> {
+    static constexpr bool supported = true;
+    static constexpr bool has_refs = false;
+    static std::string name() { return "value"; }
+    static void read(Value& f, const Json& j, const JsonLoc& at, ReadContext& ctx) { field_io::read_value(j, at, ctx, f); }
+    static Json write(const Value& f, WriteContext& ctx) { return field_io::write_value(f, ctx); }
+    static void visit(Value&, const RefVisitor&) {}
 };
 
 // ----- references and assets --------------------------------------------------------------------------

@@ -425,7 +425,7 @@ private:
                     problem(here, fmt::format("{} has no field '{}'", c.type_info().name, key));
                     continue;
                 }
-                fi->codec->read(fi->address(c), value, here, *this);
+                fi->read(c, value, here, *this);
             }
         }
         indexing_ = false;
@@ -463,8 +463,12 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
             const Component& from = *comps[i];
             Component* c = o.add_component(from.type_info());
             if (!c) continue;
-            if (const ReflectedType* rt = Reflection::instance().find(from.type_info()); rt && rt->assign)
-                rt->assign(*c, from);
+            if (const ReflectedType* rt = Reflection::instance().find(from.type_info())) {
+                if (rt->assign) rt->assign(*c, from);
+                if (rt->has_properties())
+                    for (const FieldInfo& f : rt->fields)
+                        if (f.property) f.property->copy(*c, from);
+            }
             if (c->is_behaviour() && !from.enabled()) static_cast<Behaviour*>(c)->set_enabled(false);
             component_map[&from] = c;
             made.push_back(c);

@@ -91,7 +91,7 @@ private:
         Json fields = Json::object();
         for (std::size_t i = 0; i < rt->fields.size(); ++i) {
             const FieldInfo& f = rt->fields[i];
-            Json v = f.codec->write(f.address(c), *this);
+            Json v = f.write(c, *this);
             if (i < defaults.size() && v == defaults[i]) continue;
             fields[std::string(f.name)] = std::move(v);
         }
@@ -104,8 +104,10 @@ private:
         if (it != defaults_.end()) return it->second;
         std::vector<Json>& out = defaults_[&type];
         if (type.create) {
-            std::shared_ptr<Component> fresh = type.create();
-            for (const FieldInfo& f : rt.fields) out.push_back(f.codec->write(f.address(*fresh), *this));
+            // On an object of its own: property getters may look at the object.
+            auto scratch = std::make_shared<GameObject>("defaults");
+            if (Component* fresh = scratch->add_component(type))
+                for (const FieldInfo& f : rt.fields) out.push_back(f.write(*fresh, *this));
         }
         return out;
     }

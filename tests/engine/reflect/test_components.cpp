@@ -24,6 +24,21 @@ VT_COMPONENT(Gun, "Gun");
 VT_COMPONENT(Base, "Base");
 VT_COMPONENT(Door, "Door");
 
+void Dial::set_steps(int n) {
+    if (n < 0) {
+        vt::logf("dial: {} steps refused", n);
+        return;
+    }
+    steps_ = n;
+}
+
+// The derived type first: the order of registrations does not matter.
+VT_COMPONENT(FineDial, "FineDial");
+VT_PROPERTIES(FineDial, (locked, locked, set_locked));
+VT_COMPONENT(Dial, "Dial");
+VT_PROPERTIES(Dial, (level, level, set_level), (steps, steps, set_steps), (caption, caption, set_caption),
+              (mode, mode, set_mode), (data, data, set_data));
+
 namespace {
 const bool plainly_registered = [] {
     vt::TypeRegistry::instance().ensure<Plainly>();

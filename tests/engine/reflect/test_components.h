@@ -1,11 +1,14 @@
 #pragma once
 // Components of the reflection tests: one with a field of every supported type, a few that
-// record the calls they receive, a component whose fields come from two described records, and a
-// described component base.
+// record the calls they receive, a component whose fields come from two described records, a
+// described component base, and components with properties.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -18,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/value.h"
 #include "engine/reflect/field_types.h"
 #include "engine/reflect/scene_event.h"
 
@@ -171,6 +175,55 @@ public:
 
 private:
     std::string vt_speed() const;
+};
+
+// Settings kept behind setters, declared as properties: one clamps, one refuses with a log line,
+// and each set is counted. Like the physics components it can be copied but not assigned.
+class Dial : public vt::Behaviour {
+public:
+    Dial() = default;
+    Dial(const Dial&) = default;
+    Dial& operator=(const Dial&) = delete;
+
+    std::string label = "dial";
+    std::shared_ptr<const Data> shared;  // a record shared by copies
+    vt::Value argument;
+    int sets = 0;  // calls of the setters (not a designer field)
+
+    float level() const { return level_; }
+    void set_level(float v) {
+        level_ = std::clamp(v, 0.f, 10.f);
+        ++sets;
+    }
+    int steps() const { return steps_; }
+    void set_steps(int n);
+    const std::string& caption() const { return caption_; }
+    void set_caption(std::string_view c) { caption_ = c; }
+    Mode mode() const { return mode_; }
+    void set_mode(Mode m) { mode_ = m; }
+    const Data& data() const { return data_; }
+    void set_data(const Data& d) { data_ = d; }
+
+    BOOST_DESCRIBE_CLASS(Dial, (), (label, shared, argument, set_level), (), ())
+
+private:
+    float level_ = 1;
+    int steps_ = 4;
+    std::string caption_ = "none";
+    Mode mode_ = Mode::Slow;
+    Data data_;
+};
+
+// A described derived component: the base's properties are its own too.
+class FineDial : public Dial {
+public:
+    float fine = 0;
+    bool locked() const { return locked_; }
+    void set_locked(bool on) { locked_ = on; }
+    BOOST_DESCRIBE_CLASS(FineDial, (Dial), (fine), (), ())
+
+private:
+    bool locked_ = false;
 };
 
 // Registered by hand only: known to the core registry, with no described fields.
