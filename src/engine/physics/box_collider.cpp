@@ -3,8 +3,12 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(BoxCollider, "BoxCollider");
+VT_PROPERTIES(BoxCollider, (center, center, set_center), (size, size, set_size));
 
 void BoxCollider::set_center(const Vec3& c) {
     center_ = c;

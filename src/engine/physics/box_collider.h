@@ -1,5 +1,7 @@
 #pragma once
 // A box: centre and size in the object's own space.
+#include <boost/describe.hpp>
+
 #include "engine/physics/collider.h"
 
 namespace vt {
@@ -15,6 +17,8 @@ public:
     const Vec3& size() const { return size_; }
     // Negative sizes count as their absolute values.
     void set_size(const Vec3& s);
+
+    BOOST_DESCRIBE_CLASS(BoxCollider, (Collider), (set_center, set_size), (), ())
 
 protected:
     std::unique_ptr<btCollisionShape> build_shape(const Vec3& scale) override;

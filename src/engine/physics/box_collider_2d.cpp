@@ -1,8 +1,12 @@
 #include "engine/physics/box_collider_2d.h"
 
 #include "engine/core/transform.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(BoxCollider2D, "BoxCollider2D");
+VT_PROPERTIES(BoxCollider2D, (size, size, set_size));
 
 Shape2D BoxCollider2D::world_shape() const {
     const glm::mat4& m = transform().local_to_world();

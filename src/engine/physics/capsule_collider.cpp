@@ -5,8 +5,13 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(CapsuleCollider, "CapsuleCollider");
+VT_PROPERTIES(CapsuleCollider, (center, center, set_center), (radius, radius, set_radius), (height, height, set_height),
+              (direction, direction, set_direction));
 
 void CapsuleCollider::set_center(const Vec3& c) {
     center_ = c;

@@ -2,6 +2,8 @@
 // A capsule: centre, radius, total height (end to end, at least the diameter) and the axis it runs
 // along (0 = X, 1 = Y, 2 = Z) in the object's own space. The scale along the axis scales the
 // height, the larger of the other two the radius.
+#include <boost/describe.hpp>
+
 #include "engine/physics/collider.h"
 
 namespace vt {
@@ -21,6 +23,8 @@ public:
     int direction() const { return direction_; }
     // 0, 1 or 2; anything else is refused with a log line.
     void set_direction(int axis);
+
+    BOOST_DESCRIBE_CLASS(CapsuleCollider, (Collider), (set_center, set_radius, set_height, set_direction), (), ())
 
 protected:
     std::unique_ptr<btCollisionShape> build_shape(const Vec3& scale) override;

@@ -8,8 +8,14 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(CharacterMover, "CharacterMover");
+VT_PROPERTIES(CharacterMover, (center, center, set_center), (height, height, set_height), (radius, radius, set_radius),
+              (slope_limit, slope_limit, set_slope_limit), (step_offset, step_offset, set_step_offset),
+              (skin_width, skin_width, set_skin_width));
 namespace {
 
 constexpr float kEpsilon = 1e-5f;

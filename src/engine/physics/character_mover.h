@@ -5,6 +5,7 @@
 // is in the object's own space and the world scale applies (height by the vertical scale, radius
 // by the larger horizontal one). Rays and casts hit it, bodies bounce off it and it raises
 // trigger events like a body.
+#include <boost/describe.hpp>
 #include <cstdint>
 
 #include "engine/physics/collider.h"
@@ -44,6 +45,10 @@ public:
     // The last move's displacement divided by the frame time (zero when no time passed).
     const Vec3& velocity() const { return velocity_; }
     std::uint32_t collision_flags() const { return flags_; }
+
+    BOOST_DESCRIBE_CLASS(CharacterMover, (Collider),
+                         (set_center, set_height, set_radius, set_slope_limit, set_step_offset, set_skin_width, move),
+                         (), ())
 
 protected:
     std::unique_ptr<btCollisionShape> build_shape(const Vec3& scale) override;

@@ -1,8 +1,12 @@
 #include "engine/physics/circle_collider_2d.h"
 
 #include "engine/core/transform.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(CircleCollider2D, "CircleCollider2D");
+VT_PROPERTIES(CircleCollider2D, (radius, radius, set_radius));
 
 Shape2D CircleCollider2D::world_shape() const {
     const glm::mat4& m = transform().local_to_world();

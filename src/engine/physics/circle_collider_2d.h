@@ -1,5 +1,7 @@
 #pragma once
 // A circle on the plane around the collider's offset; the larger of the X and Y scales scales it.
+#include <boost/describe.hpp>
+
 #include "engine/physics/collider_2d.h"
 
 namespace vt {
@@ -14,6 +16,8 @@ public:
     void set_radius(float r) { radius_ = std::abs(r); }
 
     Shape2D world_shape() const override;
+
+    BOOST_DESCRIBE_CLASS(CircleCollider2D, (Collider2D), (set_radius), (), ())
 
 private:
     float radius_ = 0.5f;

@@ -5,8 +5,12 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(Collider, "Collider");
+VT_PROPERTIES(Collider, (is_trigger, is_trigger, set_trigger));
 namespace {
 std::uint32_t g_next_collider_id = 1;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include <boost/describe.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/component.h"
@@ -50,6 +51,8 @@ public:
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
+
+    BOOST_DESCRIBE_CLASS(Collider, (), (set_trigger), (), ())
 
 protected:
     // The shape for this world scale (absolute values), or null when there is nothing to collide.

@@ -2,8 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(Collider2D, "Collider2D");
+VT_PROPERTIES(Collider2D, (is_trigger, is_trigger, set_trigger), (offset, offset, set_offset));
 namespace {
 std::uint32_t g_next_collider_2d_id = 1;
 }

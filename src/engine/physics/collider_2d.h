@@ -3,6 +3,7 @@
 // object's transform (position, rotation about Z, scale in X and Y). They have no dynamics; a
 // trigger raises enter and exit events with every other 2D collider it comes to overlap, checked
 // at each physics step.
+#include <boost/describe.hpp>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -40,6 +41,8 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(Collider2D, (), (set_trigger), (), ())
 
 private:
     friend class Physics2D;

@@ -8,8 +8,15 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(RigidBody, "RigidBody");
+VT_PROPERTIES(RigidBody, (mass, mass, set_mass), (drag, drag, set_drag), (angular_drag, angular_drag, set_angular_drag),
+              (use_gravity, use_gravity, set_use_gravity), (is_kinematic, is_kinematic, set_kinematic),
+              (max_angular_velocity, max_angular_velocity, set_max_angular_velocity),
+              (freeze_rotation, freeze_rotation, set_freeze_rotation));
 namespace {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

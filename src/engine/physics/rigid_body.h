@@ -3,6 +3,7 @@
 // move with it as one compound. Dynamic bodies are moved by the simulation and drive their
 // transform; kinematic bodies follow their transform and push dynamic ones. The body's origin is
 // its object's origin. Velocities and the designer settings survive disabling and re-enabling.
+#include <boost/describe.hpp>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,11 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(RigidBody, (),
+                         (set_mass, set_drag, set_angular_drag, set_use_gravity, set_kinematic, set_max_angular_velocity,
+                          set_freeze_rotation, set_velocity, set_angular_velocity, wake_up, sleep),
+                         (), ())
 
 private:
     friend class PhysicsWorld;

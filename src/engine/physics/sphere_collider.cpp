@@ -5,8 +5,12 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(SphereCollider, "SphereCollider");
+VT_PROPERTIES(SphereCollider, (center, center, set_center), (radius, radius, set_radius));
 
 void SphereCollider::set_center(const Vec3& c) {
     center_ = c;

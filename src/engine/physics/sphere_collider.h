@@ -1,6 +1,8 @@
 #pragma once
 // A sphere: centre and radius in the object's own space; the largest axis of the world scale
 // scales the radius.
+#include <boost/describe.hpp>
+
 #include "engine/physics/collider.h"
 
 namespace vt {
@@ -15,6 +17,8 @@ public:
     void set_center(const Vec3& c);
     float radius() const { return radius_; }
     void set_radius(float r);
+
+    BOOST_DESCRIBE_CLASS(SphereCollider, (Collider), (set_center, set_radius), (), ())
 
 protected:
     std::unique_ptr<btCollisionShape> build_shape(const Vec3& scale) override;
