@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
 
 namespace vt {
+
+VT_COMPONENT(Camera, "Camera");
 namespace {
 
 constexpr float kMinDepth = 1e-6f;

@@ -8,6 +8,7 @@
 // plays no part. A perspective projection maps points behind the camera (negative depth) through
 // the centre of the view, so their x and y come out mirrored, as any projection through a point
 // does; callers that place markers for such points test the sign of z.
+#include <boost/describe.hpp>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -22,6 +23,7 @@ enum class CameraClear {
     depth_only,   // keep what earlier cameras drew, clear depth
     nothing,
 };
+BOOST_DESCRIBE_ENUM(CameraClear, skybox, solid_color, depth_only, nothing)
 
 struct CameraRay {
     Vec3 origin{0.f};
@@ -65,6 +67,11 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(Camera, (),
+                         (clear_flags, background_color, culling_mask, field_of_view, orthographic, orthographic_size,
+                          near_clip_plane, far_clip_plane, rect, depth),
+                         (), ())
 
 private:
     // Half the view's extent at depth 1 (perspective) or in world units (orthographic).

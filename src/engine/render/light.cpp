@@ -1,8 +1,11 @@
 #include "engine/render/light.h"
 
+#include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
 
 namespace vt {
+
+VT_COMPONENT(Light, "Light");
 
 void Light::on_enable() { RenderSystem::add(render_system().lights_, this); }
 

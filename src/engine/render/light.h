@@ -1,11 +1,14 @@
 #pragma once
 // A light source. The enabled flag switches it on and off.
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace vt {
 
 enum class LightType { directional, point, spot };
+BOOST_DESCRIBE_ENUM(LightType, directional, point, spot)
 
 class Light : public Behaviour {
 public:
@@ -20,6 +23,8 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(Light, (), (type, color, intensity, range, spot_angle, set_on), (), ())
 };
 
 }  // namespace vt

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
 
 namespace vt {
+
+VT_COMPONENT(ParticleSystem, "ParticleSystem");
 
 void ParticleSystem::play() {
     if (!seeded_) {

@@ -6,6 +6,7 @@
 // Playing emits rate_over_time particles per second; a system that is not looping stops emitting
 // after `duration` seconds. emit(n) adds n particles at once whether or not the system plays.
 // The particle store is sized once to max_particles, so simulation does not allocate.
+#include <boost/describe.hpp>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,12 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(ParticleSystem, (),
+                         (duration, looping, play_on_awake, start_lifetime, start_speed, start_size, start_color,
+                          gravity_modifier, max_particles, rate_over_time, shape_angle, random_seed, play, stop, clear,
+                          emit),
+                         (), ())
 
 private:
     void spawn(int count);

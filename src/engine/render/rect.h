@@ -1,6 +1,8 @@
 #pragma once
 // An axis-aligned rectangle: a corner (the minimum x and y) and a size. Used for camera viewports
 // (normalised 0..1 or in pixels), sprite areas inside textures and user-interface rectangles.
+#include <boost/describe.hpp>
+
 #include "engine/core/math.h"
 
 namespace vt {
@@ -16,5 +18,6 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
     bool operator==(const Rect&) const = default;
 };
+BOOST_DESCRIBE_STRUCT(Rect, (), (x, y, width, height))
 
 }  // namespace vt

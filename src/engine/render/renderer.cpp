@@ -1,8 +1,13 @@
 #include "engine/render/renderer.h"
 
+#include "engine/reflect/component_registration.h"
+#include "engine/render/asset_fields.h"
 #include "engine/render/render_system.h"
 
 namespace vt {
+
+VT_COMPONENT(Renderer, "Renderer");
+VT_PROPERTIES(Renderer, (materials, shared_materials, set_shared_materials));
 
 std::shared_ptr<Material> Renderer::shared_material() const { return materials_.empty() ? nullptr : materials_[0]; }
 

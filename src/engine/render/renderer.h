@@ -5,6 +5,7 @@
 // copies. material() and materials() make this renderer's own copy of a shared material the
 // first time they are asked (so a tint set through them shows on this renderer only);
 // shared_material() hands out the shared one itself (a change shows everywhere it is used).
+#include <boost/describe.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(Renderer, (), (mesh, set_shown), (), ())
 
 private:
     void make_own(std::size_t slot);
