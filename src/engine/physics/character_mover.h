@@ -5,8 +5,9 @@
 // is in the object's own space and the world scale applies (height by the vertical scale, radius
 // by the larger horizontal one). Rays and casts hit it, bodies bounce off it and it raises
 // trigger events like a body.
-#include <boost/describe.hpp>
 #include <cstdint>
+
+#include <boost/describe.hpp>
 
 #include "engine/physics/collider.h"
 

@@ -3,8 +3,9 @@
 // object's transform (position, rotation about Z, scale in X and Y). They have no dynamics; a
 // trigger raises enter and exit events with every other 2D collider it comes to overlap, checked
 // at each physics step.
-#include <boost/describe.hpp>
 #include <cstdint>
+
+#include <boost/describe.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -3,9 +3,10 @@
 // move with it as one compound. Dynamic bodies are moved by the simulation and drive their
 // transform; kinematic bodies follow their transform and push dynamic ones. The body's origin is
 // its object's origin. Velocities and the designer settings survive disabling and re-enabling.
-#include <boost/describe.hpp>
 #include <memory>
 #include <vector>
+
+#include <boost/describe.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -8,8 +8,9 @@
 // plays no part. A perspective projection maps points behind the camera (negative depth) through
 // the centre of the view, so their x and y come out mirrored, as any projection through a point
 // does; callers that place markers for such points test the sign of z.
-#include <boost/describe.hpp>
 #include <cstdint>
+
+#include <boost/describe.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -6,9 +6,10 @@
 // Playing emits rate_over_time particles per second; a system that is not looping stops emitting
 // after `duration` seconds. emit(n) adds n particles at once whether or not the system plays.
 // The particle store is sized once to max_particles, so simulation does not allocate.
-#include <boost/describe.hpp>
 #include <cstdint>
 #include <vector>
+
+#include <boost/describe.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -5,10 +5,11 @@
 // copies. material() and materials() make this renderer's own copy of a shared material the
 // first time they are asked (so a tint set through them shows on this renderer only);
 // shared_material() hands out the shared one itself (a change shows everywhere it is used).
-#include <boost/describe.hpp>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <boost/describe.hpp>
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
