@@ -1,11 +1,16 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/click_list_field.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace vt {
+
+VT_COMPONENT(Button, "Button");
 
 bool Button::is_interactable() const {
     return interactable && is_active_and_enabled() && group_state_of(transform()).interactable;

@@ -2,6 +2,8 @@
 // A button: a tap on it (press and release over it, see EventSystem) runs its click list while it
 // is interactable. Interactable means its own flag, the button enabled on an active object, and
 // every canvas group above it interactable. Its target graphic is tinted by state when drawn.
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -16,6 +18,7 @@ struct ButtonColors {
     Color pressed{0.78f, 0.78f, 0.78f, 1.f};
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
+BOOST_DESCRIBE_STRUCT(ButtonColors, (), (normal, pressed, disabled))
 
 class Button : public Behaviour {
 public:
@@ -36,6 +39,8 @@ public:
 
     void awake() override;
     void on_disable() override { pressed_ = false; }
+
+    BOOST_DESCRIBE_CLASS(Button, (), (interactable, on_click, target_graphic, colors, press), (), ())
 
 private:
     friend class EventSystem;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
 namespace vt {
+
+VT_COMPONENT(Canvas, "Canvas");
 
 float Canvas::effective_scale() const {
     if (scale_mode == CanvasScaleMode::constant_pixel_size) return scale_factor > 0 ? scale_factor : 1.f;

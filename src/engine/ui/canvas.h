@@ -11,12 +11,15 @@
 // another one is part of its parent's tree; disabling it hides its part.
 #include <cstdint>
 
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace vt {
 
 enum class CanvasScaleMode { constant_pixel_size, scale_with_screen_size };
+BOOST_DESCRIBE_ENUM(CanvasScaleMode, constant_pixel_size, scale_with_screen_size)
 
 class Canvas : public Behaviour {
 public:
@@ -40,6 +43,10 @@ public:
     void on_disable() override;
 
     std::uint64_t enable_serial() const { return serial_; }
+
+    BOOST_DESCRIBE_CLASS(Canvas, (),
+                         (sorting_order, scale_mode, scale_factor, reference_resolution, match_width_or_height, refresh),
+                         (), ())
 
 private:
     std::uint64_t serial_ = 0;

@@ -4,8 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(CanvasGroup, "CanvasGroup");
+VT_PROPERTIES(CanvasGroup, (alpha, alpha, set_alpha));
 
 void CanvasGroup::set_alpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.f : clamp01(alpha); }
 

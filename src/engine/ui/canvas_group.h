@@ -5,6 +5,8 @@
 // non-blocking one is neither, unless it ignores its parent groups.
 //
 // Opacity and input are separate: a group at opacity 0 that still blocks input catches taps.
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 
 namespace vt {
@@ -20,6 +22,8 @@ public:
     float alpha() const { return alpha_; }
     // Clamped to 0..1 (NaN reads as 0).
     void set_alpha(float alpha);
+
+    BOOST_DESCRIBE_CLASS(CanvasGroup, (), (interactable, blocks_raycasts, ignore_parent_groups, set_alpha), (), ())
 
 private:
     float alpha_ = 1.f;

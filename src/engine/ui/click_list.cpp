@@ -6,9 +6,10 @@ void ClickList::add(Call call) {
     if (call) calls_.push_back(std::move(call));
 }
 
-void ClickList::invoke() const {
-    if (calls_.empty()) return;
+void ClickList::invoke() {
+    if (empty()) return;
     const std::vector<Call> snapshot = calls_;
+    bound_.invoke();
     for (const Call& c : snapshot) c();
 }
 

@@ -4,6 +4,8 @@
 // pointer (see EventSystem).
 #include <memory>
 
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
@@ -23,12 +25,16 @@ public:
     std::shared_ptr<Material> material() const;
     void set_material(std::shared_ptr<Material> m) { material_ = std::move(m); }
     bool has_own_material() const { return material_ != nullptr; }
+    // Its own material; nullptr when it uses the default.
+    const std::shared_ptr<Material>& own_material() const { return material_; }
 
     RectTransform* rect_transform() const;
     // The nearest canvas at or above this object.
     Canvas* canvas() const;
 
     void awake() override;
+
+    BOOST_DESCRIBE_CLASS(Graphic, (), (color, raycast_target), (), ())
 
 private:
     std::shared_ptr<Material> material_;

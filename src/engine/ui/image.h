@@ -3,6 +3,8 @@
 // fill_amount of itself, cut by the fill method from the fill origin (bars, radial timers).
 #include <memory>
 
+#include <boost/describe.hpp>
+
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -10,6 +12,8 @@ namespace vt {
 
 enum class ImageType { simple, sliced, tiled, filled };
 enum class FillMethod { horizontal, vertical, radial_90, radial_180, radial_360 };
+BOOST_DESCRIBE_ENUM(ImageType, simple, sliced, tiled, filled)
+BOOST_DESCRIBE_ENUM(FillMethod, horizontal, vertical, radial_90, radial_180, radial_360)
 
 class Image : public Graphic {
 public:
@@ -23,6 +27,10 @@ public:
     float fill_amount() const { return fill_amount_; }
     // Clamped to 0..1; NaN reads as 0.
     void set_fill_amount(float amount);
+
+    BOOST_DESCRIBE_CLASS(Image, (Graphic),
+                         (sprite, type, fill_method, fill_origin, fill_clockwise, preserve_aspect, set_fill_amount), (),
+                         ())
 
 private:
     float fill_amount_ = 1.f;

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(RectTransform, "RectTransform");
+VT_PROPERTIES(RectTransform, (anchored_position, anchored_position, set_anchored_position));
 
 RectTransform* RectTransform::parent_rect_transform() const {
     Transform* p = transform().parent();

@@ -15,6 +15,8 @@
 // new anchored position, measured from the anchors as they are then.
 #include <array>
 
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/rect.h"
@@ -51,6 +53,8 @@ public:
     // Keeps the anchored position against a changed parent rectangle (the event system runs it
     // over every canvas before input and before drawing).
     void layout();
+
+    BOOST_DESCRIBE_CLASS(RectTransform, (), (anchor_min, anchor_max, pivot, size_delta, layout), (), ())
 
 private:
     Vec2 reference_point() const;

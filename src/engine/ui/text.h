@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/describe.hpp>
+
 #include "engine/ui/graphic.h"
 
 namespace vt {
@@ -14,6 +16,8 @@ enum class TextAlignment {
     middle_left, middle_center, middle_right,
     lower_left, lower_center, lower_right,
 };
+BOOST_DESCRIBE_ENUM(TextAlignment, upper_left, upper_center, upper_right, middle_left, middle_center, middle_right,
+                    lower_left, lower_center, lower_right)
 
 class Text : public Graphic {
 public:
@@ -30,6 +34,8 @@ public:
     void set_text(std::string_view text) { text_.assign(text.data(), text.size()); }
     // Makes room for a text of this many bytes (for labels rewritten every frame).
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+    BOOST_DESCRIBE_CLASS(Text, (Graphic), (font, font_size, alignment, rich_text, line_spacing, set_text), (), ())
 
 private:
     std::string text_;
