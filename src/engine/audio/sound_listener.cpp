@@ -1,8 +1,11 @@
 #include "engine/audio/sound_listener.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(SoundListener, "SoundListener");
 
 void SoundListener::on_enable() {
     system_ = &AudioSystem::ensure();

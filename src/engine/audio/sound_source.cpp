@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_field.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(SoundSource, "SoundSource");
 
 AudioSystem* SoundSource::attached(const char* what) {
     if (!state_.system || !is_active_and_enabled()) {

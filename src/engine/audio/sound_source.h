@@ -4,6 +4,8 @@
 // of the audio clock, pause, and exemption from the global audio pause.
 #include <memory>
 
+#include <boost/describe.hpp>
+
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/core/component.h"
@@ -15,6 +17,7 @@ class AudioSystem;
 // How the source's velocity would be tracked for pitch shifts by motion. The mixer applies no
 // such shift; the setting is kept for the game, which writes it.
 enum class VelocityUpdate { automatic, fixed, dynamic };
+BOOST_DESCRIBE_ENUM(VelocityUpdate, automatic, fixed, dynamic)
 
 class SoundSource : public Behaviour {
 public:
@@ -50,6 +53,12 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(SoundSource, (),
+                         (clip, volume, pitch, loop, mute, spatial_blend, stereo_pan, velocity_update,
+                          ignore_listener_pause, play_on_awake, min_distance, max_distance, play, play_scheduled, pause,
+                          unpause, stop),
+                         (), ())
 
 private:
     friend class AudioSystem;

@@ -1,0 +1,43 @@
+#pragma once
+// A designer field holding a sound clip: scene data names one of the built-in sounds ("shot",
+// "click", ... see builtin_clips.h), or null for none. Written back, the field gives the clip's
+// name. Include this header where a component with such a field is registered.
+#include <memory>
+#include <string>
+
+#include "engine/audio/builtin_clips.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/reflect/field_codec.h"
+
+namespace vt {
+
+template <>
+struct FieldTraits<std::shared_ptr<const SoundClip>> {
+    static constexpr bool supported = true;
+    static constexpr bool has_refs = false;
+    static std::string name() { return "sound clip name"; }
+
+    static void read(std::shared_ptr<const SoundClip>& f, const Json& j, const JsonLoc& at, ReadContext& ctx) {
+        if (j.is_null()) {
+            f.reset();
+            return;
+        }
+        std::string n;
+        if (!field_io::read_string(j, at, ctx, n)) return;
+        std::string all;
+        for (std::string_view known : audio::builtin_clip_names()) {
+            if (known == n) {
+                f = audio::builtin_clip(n);
+                return;
+            }
+            all += (all.empty() ? "" : ", ") + std::string(known);
+        }
+        ctx.problem(at, "no sound clip '" + n + "' (one of " + all + ")");
+    }
+    static Json write(const std::shared_ptr<const SoundClip>& f, WriteContext&) {
+        return f ? Json(f->name()) : Json(nullptr);
+    }
+    static void visit(std::shared_ptr<const SoundClip>&, const RefVisitor&) {}
+};
+
+}  // namespace vt
