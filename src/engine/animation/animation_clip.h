@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "engine/core/math.h"
 #include "engine/core/value.h"
 
@@ -15,23 +17,27 @@ class GameObject;
 class Transform;
 
 enum class AnimatedProperty { local_position, local_euler_angles, local_scale };
+BOOST_DESCRIBE_ENUM(AnimatedProperty, local_position, local_euler_angles, local_scale)
 
 struct Keyframe {
     float time = 0;  // seconds
     Vec3 value{0.0f};
 };
+BOOST_DESCRIBE_STRUCT(Keyframe, (), (time, value))
 
 struct AnimationCurve {
     std::string path;  // child path from the animated object ("a/b"); empty: the object itself
     AnimatedProperty property = AnimatedProperty::local_position;
     std::vector<Keyframe> keys;  // in time order; values in between are interpolated linearly
 };
+BOOST_DESCRIBE_STRUCT(AnimationCurve, (), (path, property, keys))
 
 struct AnimationEvent {
     float time = 0;  // seconds into the clip
     std::string operation;
     Value argument;
 };
+BOOST_DESCRIBE_STRUCT(AnimationEvent, (), (time, operation, argument))
 
 struct AnimationClip {
     std::string name;
@@ -51,5 +57,6 @@ struct AnimationClip {
     // not wrapped; `from` itself counts when `include_from`) to `target` as a message.
     void fire_events(GameObject& target, double from, double to, bool include_from) const;
 };
+BOOST_DESCRIBE_STRUCT(AnimationClip, (), (name, length, loop, curves, events))
 
 }  // namespace vt

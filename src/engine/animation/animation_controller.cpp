@@ -6,8 +6,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(AnimationController, "AnimationController");
 
 bool AnimationController::bind() const {
     if (rt_.bound == graph.get()) return rt_.bound != nullptr;

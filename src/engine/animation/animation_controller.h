@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "engine/animation/animation_graph.h"
 #include "engine/core/component.h"
 
@@ -52,6 +54,8 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(AnimationController, (), (graph, speed, set_trigger, reset_trigger), (), ())
 
 private:
     friend class AnimationSystem;

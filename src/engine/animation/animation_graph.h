@@ -11,17 +11,21 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "engine/animation/animation_clip.h"
 
 namespace vt {
 
 enum class ParameterType { trigger, boolean, floating, integer };
+BOOST_DESCRIBE_ENUM(ParameterType, trigger, boolean, floating, integer)
 
 struct AnimationParameter {
     std::string name;
     ParameterType type = ParameterType::trigger;
     float default_value = 0;  // booleans: non-zero is true
 };
+BOOST_DESCRIBE_STRUCT(AnimationParameter, (), (name, type, default_value))
 
 enum class ConditionMode {
     is_set,     // trigger set, boolean true, number not 0
@@ -31,12 +35,14 @@ enum class ConditionMode {
     equals,     // number equal to the threshold
     not_equal,
 };
+BOOST_DESCRIBE_ENUM(ConditionMode, is_set, is_clear, greater, less, equals, not_equal)
 
 struct TransitionCondition {
     std::string parameter;
     ConditionMode mode = ConditionMode::is_set;
     float threshold = 0;
 };
+BOOST_DESCRIBE_STRUCT(TransitionCondition, (), (parameter, mode, threshold))
 
 struct AnimationTransition {
     static constexpr int kAnyState = -1;
@@ -48,12 +54,14 @@ struct AnimationTransition {
     float exit_time = 1;  // normalised time of `from`
     bool can_restart = false;  // a transition from any state may lead into the current state
 };
+BOOST_DESCRIBE_STRUCT(AnimationTransition, (), (from, to, conditions, has_exit_time, exit_time, can_restart))
 
 struct AnimationState {
     std::string name;
     AnimationClip clip;  // its length and loop are the state's
     float speed = 1;
 };
+BOOST_DESCRIBE_STRUCT(AnimationState, (), (name, clip, speed))
 
 struct AnimationLayer {
     std::string name;
@@ -61,6 +69,7 @@ struct AnimationLayer {
     std::vector<AnimationTransition> transitions;
     int default_state = 0;
 };
+BOOST_DESCRIBE_STRUCT(AnimationLayer, (), (name, states, transitions, default_state))
 
 struct AnimationGraph {
     std::vector<AnimationParameter> parameters;
@@ -70,5 +79,6 @@ struct AnimationGraph {
     int parameter_index(std::string_view name) const;
     static int state_index(const AnimationLayer& layer, std::string_view name);
 };
+BOOST_DESCRIBE_STRUCT(AnimationGraph, (), (parameters, layers))
 
 }  // namespace vt

@@ -4,8 +4,11 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
 
 namespace vt {
+
+VT_COMPONENT(ClipPlayer, "ClipPlayer");
 
 void ClipPlayer::play() {
     if (!clip || rt_.playing) return;

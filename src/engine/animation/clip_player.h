@@ -4,6 +4,8 @@
 // from there. Stepped after every frame's updates by the animation system.
 #include <memory>
 
+#include <boost/describe.hpp>
+
 #include "engine/animation/animation_clip.h"
 #include "engine/core/component.h"
 
@@ -30,6 +32,8 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    BOOST_DESCRIBE_CLASS(ClipPlayer, (), (clip, play_automatically, speed, play, stop), (), ())
 
 private:
     friend class AnimationSystem;
