@@ -33,6 +33,6 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
-namespace vt::bench {
+namespace vt {
 std::uint64_t allocation_count() { return g_allocations.load(std::memory_order_relaxed); }
-}  // namespace vt::bench
+}  // namespace vt

@@ -32,12 +32,12 @@ void BM_Mix32Sources(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < sources.size(); i += 2)
             sources[i].play_one_shot(vt::audio::builtin_clip("click"), 0.5f, mixer.frame());
-        const std::uint64_t before = vt::bench::allocation_count();
+        const std::uint64_t before = vt::allocation_count();
         for (int done = 0; done < kRate; done += kBlock) {
             const int n = std::min(kBlock, kRate - done);
             mixer.render(list, block.data(), n);
         }
-        allocs += vt::bench::allocation_count() - before;
+        allocs += vt::allocation_count() - before;
         benchmark::DoNotOptimize(block.data());
     }
     state.counters["allocs_while_mixing"] = static_cast<double>(allocs);

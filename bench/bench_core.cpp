@@ -48,13 +48,13 @@ void BM_FrameSteadyState(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) engine.create_object("busy").add_component<Busy>();
     // Warm up: vectors and routine frames reach their working size.
     for (int i = 0; i < 120; ++i) engine.step(1.0 / 60);
-    std::uint64_t before = vt::bench::allocation_count();
+    std::uint64_t before = vt::allocation_count();
     std::int64_t frames = 0;
     for (auto _ : state) {
         engine.step(1.0 / 60);
         ++frames;
     }
-    std::uint64_t allocs = vt::bench::allocation_count() - before;
+    std::uint64_t allocs = vt::allocation_count() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     vt::set_log_to_stderr(true);
 }

@@ -87,13 +87,13 @@ void BM_NavAgents100(benchmark::State& state) {
     }
     // Warm up: paths planned, the crowd's and the engine's lists at their working size.
     for (int i = 0; i < 300; ++i) engine.step(1.0 / 60);
-    const std::uint64_t before = vt::bench::allocation_count();
+    const std::uint64_t before = vt::allocation_count();
     std::int64_t frames = 0;
     for (auto _ : state) {
         engine.step(1.0 / 60);
         ++frames;
     }
-    const std::uint64_t allocs = vt::bench::allocation_count() - before;
+    const std::uint64_t allocs = vt::allocation_count() - before;
     state.counters["agents"] = nav.agent_count();
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     vt::set_log_to_stderr(true);

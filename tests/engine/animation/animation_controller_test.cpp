@@ -262,8 +262,8 @@ TEST_F(ControllerTest, SteadyFramesDoNotAllocate) {
         frames(1);
     };
     for (int f = 0; f < 30; ++f) play(f);
-    const std::uint64_t before = test::allocation_count();
+    const std::uint64_t before = vt::allocation_count();
     for (int f = 30; f < 90; ++f) play(f);
-    EXPECT_EQ(test::allocation_count(), before);
+    EXPECT_EQ(vt::allocation_count(), before);
     EXPECT_GT(all[0]->game_object().get_component<Pinged>()->pings, 10);
 }

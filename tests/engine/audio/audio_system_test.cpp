@@ -213,7 +213,7 @@ TEST_F(AudioTest, SteadyFramesDoNotAllocate) {
         frames(1);
     };
     for (int f = 0; f < 30; ++f) frame(f);
-    const std::uint64_t before = test::allocation_count();
+    const std::uint64_t before = vt::allocation_count();
     for (int f = 30; f < 150; ++f) frame(f);
-    EXPECT_EQ(test::allocation_count(), before);
+    EXPECT_EQ(vt::allocation_count(), before);
 }

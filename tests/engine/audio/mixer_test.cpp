@@ -173,7 +173,7 @@ TEST(Mixer, RenderingDoesNotAllocate) {
         list.push_back(&s);
     }
     std::vector<float> out(2048 * 2);
-    const std::uint64_t before = vt::test::allocation_count();
+    const std::uint64_t before = vt::allocation_count();
     for (int i = 0; i < 50; ++i) m.render(list, out.data(), 2048);
-    EXPECT_EQ(vt::test::allocation_count(), before);
+    EXPECT_EQ(vt::allocation_count(), before);
 }

@@ -199,7 +199,7 @@ TEST_F(InputTest, SteadyFramesDoNotAllocate) {
         EXPECT_TRUE(any || sum != 0);
     };
     for (int f = 0; f < 10; ++f) frame(f);
-    const std::uint64_t before = test::allocation_count();
+    const std::uint64_t before = vt::allocation_count();
     for (int f = 10; f < 70; ++f) frame(f);
-    EXPECT_EQ(test::allocation_count(), before);
+    EXPECT_EQ(vt::allocation_count(), before);
 }
