@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/navigation_system.h"
 
@@ -53,9 +53,9 @@ BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 class Wanderer : public vt::Behaviour {
 public:
     vt::Random* rng = nullptr;
-    vt::NavMeshAgent* agent = nullptr;
+    vt::NavAgent* agent = nullptr;
     void start() override {
-        agent = get_component<vt::NavMeshAgent>();
+        agent = get_component<vt::NavAgent>();
         pick();
     }
     void update() override {
@@ -81,7 +81,7 @@ void BM_NavAgents100(benchmark::State& state) {
         if (!nav.nearest_point({rng.range(-95.0f, 95.0f), 0, rng.range(-95.0f, 95.0f)}, at, 2.0f)) continue;
         vt::GameObject& o = engine.create_object("walker");
         o.transform().set_position(at);
-        o.add_component<vt::NavMeshAgent>();
+        o.add_component<vt::NavAgent>();
         o.add_component<Wanderer>()->rng = &rng;
         ++placed;
     }

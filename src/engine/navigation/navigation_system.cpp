@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_impl.h"
 #include "engine/navigation/nav_mesh_source.h"
 #include "engine/physics/box_collider.h"
@@ -75,7 +75,7 @@ NavigationSystem::NavigationSystem(NavMeshSettings settings)
 
 NavigationSystem::~NavigationSystem() {
     for (auto& r : agents_)
-        if (NavMeshAgent* a = r.get()) {
+        if (NavAgent* a = r.get()) {
             a->run_.slot = -1;
             a->run_.system = nullptr;
         }
@@ -134,12 +134,12 @@ bool NavigationSystem::build(const NavMeshBuilder& geometry) {
 
 void NavigationSystem::drop_requests() {
     for (auto& r : agents_)
-        if (NavMeshAgent* a = r.get()) reset(*a);
+        if (NavAgent* a = r.get()) reset(*a);
 }
 
 void NavigationSystem::install(std::unique_ptr<NavMesh> mesh) {
     for (auto& r : agents_)
-        if (NavMeshAgent* a = r.get()) unplace(*a);
+        if (NavAgent* a = r.get()) unplace(*a);
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     mesh_ = std::move(mesh);
@@ -165,7 +165,7 @@ void NavigationSystem::install(std::unique_ptr<NavMesh> mesh) {
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
 
     for (auto& r : agents_)
-        if (NavMeshAgent* a = r.get()) place(*a, a->transform().position());
+        if (NavAgent* a = r.get()) place(*a, a->transform().position());
 }
 
 void NavigationSystem::scene_unloading(Scene&) {
@@ -195,7 +195,7 @@ NavPathStatus NavigationSystem::find_path(const Vec3& from, const Vec3& to, NavP
 
 // ----- agents -----------------------------------------------------------------------------------
 
-void NavigationSystem::add_agent(NavMeshAgent& agent) {
+void NavigationSystem::add_agent(NavAgent& agent) {
     agent.run_.system = this;
     bool known = false;
     for (auto& r : agents_) known = known || r.get() == &agent;
@@ -204,18 +204,18 @@ void NavigationSystem::add_agent(NavMeshAgent& agent) {
     if (crowd_ && agent.run_.slot < 0) place(agent, agent.transform().position());
 }
 
-void NavigationSystem::remove_agent(NavMeshAgent& agent) {
+void NavigationSystem::remove_agent(NavAgent& agent) {
     unplace(agent);
-    std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; });
+    std::erase_if(agents_, [&](const Ref<NavAgent>& r) { return !r || r.get() == &agent; });
 }
 
 void NavigationSystem::component_destroyed(Component& component) {
-    if (auto* a = dynamic_cast<NavMeshAgent*>(&component); a && a->run_.system == this) remove_agent(*a);
+    if (auto* a = dynamic_cast<NavAgent*>(&component); a && a->run_.system == this) remove_agent(*a);
 }
 
-bool NavigationSystem::place(NavMeshAgent& agent, const Vec3& where) {
+bool NavigationSystem::place(NavAgent& agent, const Vec3& where) {
     if (!crowd_) return false;
-    NavMeshAgent::Run& run = agent.run_;
+    NavAgent::Run& run = agent.run_;
     run.written = where;  // where it was tried: a move from here tries again
     Vec3 on;
     if (!mesh_->nearest_polygon(where, settings_.placement_distance, on)) {
@@ -251,8 +251,8 @@ bool NavigationSystem::place(NavMeshAgent& agent, const Vec3& where) {
     return true;
 }
 
-void NavigationSystem::unplace(NavMeshAgent& agent) {
-    NavMeshAgent::Run& run = agent.run_;
+void NavigationSystem::unplace(NavAgent& agent) {
+    NavAgent::Run& run = agent.run_;
     if (run.slot < 0 || !crowd_) {
         run.slot = -1;
         return;
@@ -264,8 +264,8 @@ void NavigationSystem::unplace(NavMeshAgent& agent) {
     run.slot = -1;
 }
 
-bool NavigationSystem::request(NavMeshAgent& agent, const Vec3& target) {
-    NavMeshAgent::Run& run = agent.run_;
+bool NavigationSystem::request(NavAgent& agent, const Vec3& target) {
+    NavAgent::Run& run = agent.run_;
     ensure_built();
     if (!mesh_) {
         if (!needs_build_) return false;
@@ -285,8 +285,8 @@ bool NavigationSystem::request(NavMeshAgent& agent, const Vec3& target) {
     return true;
 }
 
-bool NavigationSystem::issue(NavMeshAgent& agent) {
-    NavMeshAgent::Run& run = agent.run_;
+bool NavigationSystem::issue(NavAgent& agent) {
+    NavAgent::Run& run = agent.run_;
     Vec3 snapped;
     const dtPolyRef ref = mesh_->nearest_polygon(run.destination, settings_.snap_distance, snapped);
     if (!ref || !crowd_->requestMoveTarget(run.slot, ref, &snapped.x)) {
@@ -299,15 +299,15 @@ bool NavigationSystem::issue(NavMeshAgent& agent) {
     return true;
 }
 
-void NavigationSystem::reset(NavMeshAgent& agent) {
-    NavMeshAgent::Run& run = agent.run_;
+void NavigationSystem::reset(NavAgent& agent) {
+    NavAgent::Run& run = agent.run_;
     run.requested = run.has_path = run.arrived = run.partial = false;
     run.remaining = 0;
     run.remaining_valid = true;
     if (run.slot >= 0 && crowd_) crowd_->resetMoveTarget(run.slot);
 }
 
-bool NavigationSystem::warp(NavMeshAgent& agent, const Vec3& position) {
+bool NavigationSystem::warp(NavAgent& agent, const Vec3& position) {
     if (!mesh_ || !crowd_) return false;
     Vec3 on;
     if (!mesh_->nearest_point(position, settings_.placement_distance, on)) return false;
@@ -316,20 +316,20 @@ bool NavigationSystem::warp(NavMeshAgent& agent, const Vec3& position) {
     return place(agent, on);
 }
 
-bool NavigationSystem::path_pending(const NavMeshAgent& agent) const {
-    const NavMeshAgent::Run& run = agent.run_;
+bool NavigationSystem::path_pending(const NavAgent& agent) const {
+    const NavAgent::Run& run = agent.run_;
     if (!run.requested) return false;
     if (run.slot < 0 || !crowd_) return true;
     return requesting(crowd_->getAgent(run.slot)->targetState);
 }
 
-Vec3 NavigationSystem::velocity(const NavMeshAgent& agent) const {
+Vec3 NavigationSystem::velocity(const NavAgent& agent) const {
     if (agent.run_.slot < 0 || !crowd_) return Vec3(0.0f);
     return vec(crowd_->getAgent(agent.run_.slot)->vel);
 }
 
-float NavigationSystem::remaining_distance(const NavMeshAgent& agent) const {
-    const NavMeshAgent::Run& run = agent.run_;
+float NavigationSystem::remaining_distance(const NavAgent& agent) const {
+    const NavAgent::Run& run = agent.run_;
     if (run.arrived) return glm::distance(agent.transform().position(), run.end);
     if (!run.requested) return 0.0f;
     if (run.slot < 0 || !crowd_) return run.remaining_valid ? run.remaining : std::numeric_limits<float>::infinity();
@@ -341,8 +341,8 @@ float NavigationSystem::remaining_distance(const NavMeshAgent& agent) const {
 // is summed from those; beyond it, the length is measured once along the corridor and kept until
 // that corner or the corridor's end changes (the string-pulled path from a corner on is the same
 // whichever point before it the agent stands on).
-float NavigationSystem::remaining_on_path(const NavMeshAgent& agent) const {
-    const NavMeshAgent::Run& run = agent.run_;
+float NavigationSystem::remaining_on_path(const NavAgent& agent) const {
+    const NavAgent::Run& run = agent.run_;
     if (run.remaining_valid) return run.remaining;
     const dtCrowdAgent* ag = crowd_->getAgent(run.slot);
     const dtPathCorridor& corridor = ag->corridor;
@@ -364,8 +364,8 @@ float NavigationSystem::remaining_on_path(const NavMeshAgent& agent) const {
     return sum;
 }
 
-float NavigationSystem::path_tail(const NavMeshAgent& agent, const Vec3& from) const {
-    const NavMeshAgent::Run& run = agent.run_;
+float NavigationSystem::path_tail(const NavAgent& agent, const Vec3& from) const {
+    const NavAgent::Run& run = agent.run_;
     const dtCrowdAgent* ag = crowd_->getAgent(run.slot);
     const dtPathCorridor& corridor = ag->corridor;
     const dtPolyRef* path = corridor.getPath();
@@ -411,8 +411,8 @@ float NavigationSystem::path_tail(const NavMeshAgent& agent, const Vec3& from) c
 // needs and stops at the stopping distance; without, it keeps its speed to the end. The top
 // speed handed to the crowd is scaled so that the crowd's slowdown times the scale gives the
 // wanted speed (the boost is bounded, so that avoidance still samples sensible speeds).
-void NavigationSystem::refresh_params(NavMeshAgent& agent) {
-    NavMeshAgent::Run& run = agent.run_;
+void NavigationSystem::refresh_params(NavAgent& agent) {
+    NavAgent::Run& run = agent.run_;
     const dtCrowdAgent* ag = crowd_->getAgent(run.slot);
     dtCrowdAgentParams p = ag->params;
     p.radius = std::max(agent.radius, kMinRadius);
@@ -450,7 +450,7 @@ void NavigationSystem::after_update() {
     if (!(dt > 0.0f)) return;
 
     for (auto& r : agents_) {
-        NavMeshAgent* a = r.get();
+        NavAgent* a = r.get();
         if (!a) continue;
         // Moved by code since the last frame (or since a placement failed there): the agent
         // goes where its transform now is.
@@ -464,11 +464,11 @@ void NavigationSystem::after_update() {
     }
     crowd_->update(dt, nullptr);
     for (auto& r : agents_)
-        if (NavMeshAgent* a = r.get(); a && a->run_.slot >= 0) after_move(*a, dt);
+        if (NavAgent* a = r.get(); a && a->run_.slot >= 0) after_move(*a, dt);
 }
 
-void NavigationSystem::after_move(NavMeshAgent& agent, float dt) {
-    NavMeshAgent::Run& run = agent.run_;
+void NavigationSystem::after_move(NavAgent& agent, float dt) {
+    NavAgent::Run& run = agent.run_;
     dtCrowdAgent* ag = crowd_->getEditableAgent(run.slot);
     Transform& t = agent.transform();
     t.set_position(vec(ag->npos));

@@ -1,7 +1,7 @@
 #pragma once
 // The navigation of the loaded scene: its mesh, built when the scene has loaded from the static
 // colliders marked by a NavMeshSource (rebuilt only when asked), the crowd that moves every
-// enabled NavMeshAgent on it after the frame's updates, and the queries of the AI code.
+// enabled NavAgent on it after the frame's updates, and the queries of the AI code.
 // `navigation()` reaches the current engine's system, adding it when missing.
 #include <memory>
 #include <vector>
@@ -18,7 +18,7 @@ class dtCrowd;
 namespace vt {
 
 class Engine;
-class NavMeshAgent;
+class NavAgent;
 
 class NavigationSystem : public EngineSystem {
 public:
@@ -54,23 +54,23 @@ public:
     void component_destroyed(Component& component) override;
 
 private:
-    friend class NavMeshAgent;
+    friend class NavAgent;
 
-    void add_agent(NavMeshAgent& agent);
-    void remove_agent(NavMeshAgent& agent);
-    bool place(NavMeshAgent& agent, const Vec3& where);
-    void unplace(NavMeshAgent& agent);
-    bool request(NavMeshAgent& agent, const Vec3& target);
-    bool issue(NavMeshAgent& agent);
-    void reset(NavMeshAgent& agent);
-    bool warp(NavMeshAgent& agent, const Vec3& position);
-    float remaining_distance(const NavMeshAgent& agent) const;
-    void refresh_params(NavMeshAgent& agent);
-    void after_move(NavMeshAgent& agent, float dt);
-    float remaining_on_path(const NavMeshAgent& agent) const;
-    float path_tail(const NavMeshAgent& agent, const Vec3& from) const;
-    bool path_pending(const NavMeshAgent& agent) const;
-    Vec3 velocity(const NavMeshAgent& agent) const;
+    void add_agent(NavAgent& agent);
+    void remove_agent(NavAgent& agent);
+    bool place(NavAgent& agent, const Vec3& where);
+    void unplace(NavAgent& agent);
+    bool request(NavAgent& agent, const Vec3& target);
+    bool issue(NavAgent& agent);
+    void reset(NavAgent& agent);
+    bool warp(NavAgent& agent, const Vec3& position);
+    float remaining_distance(const NavAgent& agent) const;
+    void refresh_params(NavAgent& agent);
+    void after_move(NavAgent& agent, float dt);
+    float remaining_on_path(const NavAgent& agent) const;
+    float path_tail(const NavAgent& agent, const Vec3& from) const;
+    bool path_pending(const NavAgent& agent) const;
+    Vec3 velocity(const NavAgent& agent) const;
     void install(std::unique_ptr<NavMesh> mesh);
     // With no mesh to walk on, destinations waiting for one are given up.
     void drop_requests();
@@ -80,7 +80,7 @@ private:
     NavMeshSettings settings_;
     std::unique_ptr<NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
-    std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<Ref<NavAgent>> agents_;
     bool needs_build_ = true;
     bool loading_ = false;               // between a scene's unloading and its loaded hook
     const Scene* built_for_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/component_registration.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 #include "engine/ui/click_list_field.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 
 namespace vt {
 
@@ -28,6 +28,6 @@ bool Button::press() {
     return true;
 }
 
-void Button::awake() { ensure_rect_transform(game_object()); }
+void Button::awake() { ensure_rect_layout(game_object()); }
 
 }  // namespace vt

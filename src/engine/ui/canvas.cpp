@@ -7,7 +7,7 @@
 #include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 
 namespace vt {
 
@@ -36,7 +36,7 @@ bool Canvas::is_root() const {
 
 void Canvas::refresh() {
     if (!is_root()) return;
-    RectTransform& r = ensure_rect_transform(game_object());
+    RectLayout& r = ensure_rect_layout(game_object());
     r.anchor_min = r.anchor_max = Vec2(0.f);
     r.pivot = Vec2(0.5f);
     r.size_delta = size();
@@ -51,7 +51,7 @@ void Canvas::refresh() {
 }
 
 void Canvas::awake() {
-    ensure_rect_transform(game_object());
+    ensure_rect_layout(game_object());
     refresh();
 }
 

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 
 namespace vt {
 
@@ -47,11 +47,11 @@ void EventSystem::walk_node(Transform& node, const Canvas& root, GroupState stat
     // The root canvas's own groups are in the state already (see walk).
     if (&o != &root.game_object()) {
         for (const auto& c : o.components()) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) state = state.with(*g);
+            if (auto* g = dynamic_cast<UiGroup*>(c.get()); g && g->enabled()) state = state.with(*g);
             if (auto* nested = dynamic_cast<Canvas*>(c.get()); nested && !nested->enabled()) return;
         }
     }
-    if (auto* r = o.get_component<RectTransform>()) r->layout();
+    if (auto* r = o.get_component<RectLayout>()) r->layout();
     for (const auto& c : o.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(*g, root, state);
     for (std::size_t i = 0; i < node.children().size(); ++i) walk_node(*node.children()[i], root, state, visit);
@@ -63,7 +63,7 @@ void EventSystem::refresh_layout() {
 
 void EventSystem::collect_draw_list(std::vector<UiDrawItem>& out) {
     walk([&out](Graphic& g, const Canvas& root, const GroupState& state) {
-        const RectTransform* r = g.rect_transform();
+        const RectLayout* r = g.rect_layout();
         if (!r) return;
         UiDrawItem item;
         item.graphic = &g;

@@ -21,7 +21,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 
 namespace vt {
 

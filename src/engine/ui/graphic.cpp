@@ -5,7 +5,7 @@
 #include "engine/render/asset_fields.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 
 namespace vt {
 
@@ -17,10 +17,10 @@ std::shared_ptr<Material> Graphic::material() const {
     return material_ ? material_ : render_system().assets().default_ui_material();
 }
 
-RectTransform* Graphic::rect_transform() const { return get_component<RectTransform>(); }
+RectLayout* Graphic::rect_layout() const { return get_component<RectLayout>(); }
 
 Canvas* Graphic::canvas() const { return game_object().get_component_in_parent<Canvas>(); }
 
-void Graphic::awake() { ensure_rect_transform(game_object()); }
+void Graphic::awake() { ensure_rect_layout(game_object()); }
 
 }  // namespace vt

@@ -1,5 +1,5 @@
 #pragma once
-// Something drawn on a canvas: a colour and a material, over the object's RectTransform (added
+// Something drawn on a canvas: a colour and a material, over the object's RectLayout (added
 // when the graphic is created if the object has none). Graphics with raycast_target catch the
 // pointer (see EventSystem).
 #include <memory>
@@ -12,7 +12,7 @@
 
 namespace vt {
 
-class RectTransform;
+class RectLayout;
 class Canvas;
 
 class Graphic : public Behaviour {
@@ -28,7 +28,7 @@ public:
     // Its own material; nullptr when it uses the default.
     const std::shared_ptr<Material>& own_material() const { return material_; }
 
-    RectTransform* rect_transform() const;
+    RectLayout* rect_layout() const;
     // The nearest canvas at or above this object.
     Canvas* canvas() const;
 

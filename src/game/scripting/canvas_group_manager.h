@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 
 namespace vt {
-class CanvasGroup;
+class UiGroup;
 }
 
 namespace vt::game {
@@ -20,7 +20,7 @@ public:
     BOOST_DESCRIBE_CLASS(CanvasGroupManager, (), (ActivateGroup, DeactiveGroup), (), ())
 
 private:
-    CanvasGroup& group();
+    UiGroup& group();
 };
 
 }  // namespace vt::game

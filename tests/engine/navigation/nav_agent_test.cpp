@@ -21,10 +21,10 @@ public:
     std::vector<Vec3> points;
     int next = 0;
     std::vector<int> issued;
-    NavMeshAgent* agent = nullptr;
+    NavAgent* agent = nullptr;
 
     void start() override {
-        agent = get_component<NavMeshAgent>();
+        agent = get_component<NavAgent>();
         agent->auto_braking = false;
         go_next();
     }
@@ -44,7 +44,7 @@ TEST_F(NavTest, WalksAroundAWallToTheDestination) {
         add_floor(b, 15);
         add_block(b, {-6, -0.5f}, {6, 0.5f});
     });
-    NavMeshAgent& a = agent({0, 0, -5});
+    NavAgent& a = agent({0, 0, -5});
     ASSERT_TRUE(a.is_on_nav_mesh());
     ASSERT_TRUE(a.set_destination({0, 0, 5}));
     EXPECT_TRUE(a.path_pending());
@@ -85,7 +85,7 @@ TEST_F(NavTest, PatrolCyclesThroughItsPoints) {
         add_floor(b, 15);
         add_block(b, {-1, -1}, {1, 1});
     });
-    NavMeshAgent& a = agent({-5, 0, -5});
+    NavAgent& a = agent({-5, 0, -5});
     auto* patrol = a.game_object().add_component<PatrolFixture>();
     patrol->points = {{5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
     std::vector<Vec3> reached;
@@ -108,7 +108,7 @@ TEST_F(NavTest, AutoBrakingDecidesTheSpeedNearTheDestination) {
         float min_fraction, max_fraction;  // of the top speed, half a metre before the end
     };
     for (const Case c : {Case{true, 0.0f, 0.5f}, Case{false, 0.9f, 1.1f}}) {
-        NavMeshAgent& a = agent({-8, 0, 0});
+        NavAgent& a = agent({-8, 0, 0});
         a.auto_braking = c.braking;
         ASSERT_TRUE(a.set_destination({4, 0, 0}));
         ASSERT_TRUE(run_until([&] { return !a.path_pending() && a.remaining_distance() < 0.5f; }, 10));
@@ -122,7 +122,7 @@ TEST_F(NavTest, AutoBrakingDecidesTheSpeedNearTheDestination) {
 
 TEST_F(NavTest, StoppingDistanceEndsThePathEarly) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
     a.stopping_distance = 2;
     ASSERT_TRUE(a.set_destination({6, 0, 0}));
     frames(60 * 8);
@@ -133,7 +133,7 @@ TEST_F(NavTest, StoppingDistanceEndsThePathEarly) {
 
 TEST_F(NavTest, DisabledAgentStopsAtOnceAndResumesWhenEnabled) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.set_destination({8, 0, 0}));
     frames(60);
     const Vec3 held = a.transform().position();
@@ -179,7 +179,7 @@ TEST_F(NavTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
         {"on an island", {0, 0, 20}, {0, 0, 9.5f}, 0.4f},
     };
     for (const Case& c : cases) {
-        NavMeshAgent& a = agent({-5, 0, 0}, c.name);
+        NavAgent& a = agent({-5, 0, 0}, c.name);
         ASSERT_TRUE(a.set_destination(c.target)) << c.name;
         frames(60 * 10);
         EXPECT_LT(flat_distance(a.transform().position(), c.expect), c.tolerance)
@@ -189,7 +189,7 @@ TEST_F(NavTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
         frames(1);
     }
     // Too far from any mesh point: refused, the agent keeps what it had.
-    NavMeshAgent& a = agent({-5, 0, 0});
+    NavAgent& a = agent({-5, 0, 0});
     EXPECT_FALSE(a.set_destination({0, 0, 80}));
     EXPECT_FALSE(a.has_path());
     EXPECT_EQ(a.remaining_distance(), 0.0f);
@@ -197,8 +197,8 @@ TEST_F(NavTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
 
 TEST_F(NavTest, TimeScaleZeroFreezesAgents) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
-    NavMeshAgent& b = agent({8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
+    NavAgent& b = agent({8, 0, 0});
     ASSERT_TRUE(a.set_destination({8, 0, 3}));
     frames(30);
     engine.time().set_time_scale(0);
@@ -216,9 +216,9 @@ TEST_F(NavTest, TimeScaleZeroFreezesAgents) {
 
 TEST_F(NavTest, AgentsWithOneDestinationDoNotStack) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    std::vector<NavMeshAgent*> crowd;
+    std::vector<NavAgent*> crowd;
     for (int i = 0; i < 6; ++i) crowd.push_back(&agent({-8.0f + static_cast<float>(i % 3) * 1.5f, 0, -8.0f + static_cast<float>(i / 3) * 1.5f}));
-    for (NavMeshAgent* a : crowd) ASSERT_TRUE(a->set_destination({5, 0, 5}));
+    for (NavAgent* a : crowd) ASSERT_TRUE(a->set_destination({5, 0, 5}));
     frames(60 * 15);
     for (std::size_t i = 0; i < crowd.size(); ++i) {
         EXPECT_LT(flat_distance(crowd[i]->transform().position(), {5, 0, 5}), 3.0f) << i;
@@ -230,7 +230,7 @@ TEST_F(NavTest, AgentsWithOneDestinationDoNotStack) {
 
 TEST_F(NavTest, StoppedAgentBrakesAndKeepsItsPath) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.set_destination({8, 0, 0}));
     frames(60);
     a.set_is_stopped(true);
@@ -247,7 +247,7 @@ TEST_F(NavTest, StoppedAgentBrakesAndKeepsItsPath) {
 
 TEST_F(NavTest, WarpAndMovesByCodePlaceTheAgent) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.set_destination({8, 0, 0}));
     frames(10);
     // Warp drops the path.
@@ -272,7 +272,7 @@ TEST_F(NavTest, WarpAndMovesByCodePlaceTheAgent) {
 TEST_F(NavTest, AgentOffTheMeshOrWithoutAMeshStaysPut) {
     world([](NavMeshBuilder& b) { add_floor(b, 5); });
     LogCapture cap;
-    NavMeshAgent& a = agent({30, 0, 0}, "stray");
+    NavAgent& a = agent({30, 0, 0}, "stray");
     EXPECT_TRUE(cap.contains("'stray' is not on the navigation mesh"));
     EXPECT_FALSE(a.is_on_nav_mesh());
     EXPECT_FALSE(a.set_destination({0, 0, 0}));
@@ -286,7 +286,7 @@ TEST_F(NavTest, AgentOffTheMeshOrWithoutAMeshStaysPut) {
     EXPECT_TRUE(a.set_destination({-2, 0, 2}));
 
     // A mesh with nothing walkable in it: the agents on the old one stay where they are.
-    NavMeshAgent& b = agent({0, 0, 0});
+    NavAgent& b = agent({0, 0, 0});
     ASSERT_TRUE(b.is_on_nav_mesh());
     NavMeshBuilder nothing;
     cap.clear();
@@ -300,7 +300,7 @@ TEST_F(NavTest, AgentOffTheMeshOrWithoutAMeshStaysPut) {
 
 TEST_F(NavTest, RebuildKeepsAgentsWalking) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.set_destination({8, 0, 0}));
     frames(60);
     NavMeshBuilder b;
@@ -315,11 +315,11 @@ TEST_F(NavTest, RebuildKeepsAgentsWalking) {
 
 TEST_F(NavTest, DestroyedAndCopiedAgents) {
     world([](NavMeshBuilder& b) { add_floor(b, 15); });
-    NavMeshAgent& a = agent({-8, 0, 0});
+    NavAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.set_destination({8, 0, 0}));
     frames(30);
     GameObject* copy = engine.instantiate(a.game_object(), {-8, 0, 4}, kIdentity);
-    auto* b = copy->get_component<NavMeshAgent>();
+    auto* b = copy->get_component<NavAgent>();
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->has_path());
     EXPECT_EQ(nav->agent_count(), 2);
@@ -342,7 +342,7 @@ TEST_F(NavTest, QueriesForTheAiCode) {
     ASSERT_TRUE(nav->nearest_point({0, 3, -3}, p));
     EXPECT_NEAR(p.y, 0.0f, 0.25f);
     EXPECT_FALSE(nav->nearest_point({0, 0, 40}, p, 5));
-    NavMeshAgent& a = agent({2, 0, -5});
+    NavAgent& a = agent({2, 0, -5});
     NavPath path, mine;
     EXPECT_EQ(nav->find_path(a.transform().position(), {2, 0, 5}, path), NavPathStatus::complete);
     EXPECT_EQ(a.calculate_path({2, 0, 5}, mine), NavPathStatus::complete);

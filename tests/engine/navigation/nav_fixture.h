@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/navigation/navigation_system.h"
 #include "nav_geometry.h"
 #include "support/engine_fixture.h"
@@ -24,10 +24,10 @@ protected:
         ASSERT_TRUE(nav->build(b));
     }
 
-    NavMeshAgent& agent(const Vec3& at, const std::string& name = "agent") {
+    NavAgent& agent(const Vec3& at, const std::string& name = "agent") {
         GameObject& o = engine.create_object(name);
         o.transform().set_position(at);
-        return *o.add_component<NavMeshAgent>();
+        return *o.add_component<NavAgent>();
     }
 
     // Steps frames until `done` holds or `seconds` of game time have passed; true if it held.

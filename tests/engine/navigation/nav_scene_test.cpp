@@ -34,15 +34,15 @@ class EagerWalker : public Behaviour {
 public:
     Vec3 target{0.0f};
     bool accepted = false;
-    void awake() override { accepted = get_component<NavMeshAgent>()->set_destination(target); }
+    void awake() override { accepted = get_component<NavAgent>()->set_destination(target); }
 };
 
 class NavSceneTest : public EngineTest {
 protected:
-    NavMeshAgent& agent(Engine& e, const Vec3& at, const char* name = "agent") {
+    NavAgent& agent(Engine& e, const Vec3& at, const char* name = "agent") {
         GameObject& o = e.create_object(name);
         o.transform().set_position(at);
-        return *o.add_component<NavMeshAgent>();
+        return *o.add_component<NavAgent>();
     }
     // Whether a straight walk from one side of the map to the other is blocked (the path is longer).
     bool blocks_straight_walk() {
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(NavSceneTest, MeshIsBuiltFromTheMarkedCollidersWhenTheSceneLoads) {
-    NavMeshAgent* walker = nullptr;
+    NavAgent* walker = nullptr;
     load([&](Scene&, Engine& e) {
         floor_box(e);
         box(e, "wall", {0, 1.5f, 0}, {12, 3, 1}, NavArea::obstacle);
@@ -134,7 +134,7 @@ TEST_F(NavSceneTest, NearestSourceDecidesTheArea) {
 TEST_F(NavSceneTest, SceneWithoutWalkableGeometryKeepsAgentsWhereTheyAre) {
     engine.add_system<NavigationSystem>();  // there before the load: the mesh comes when it ends
     LogCapture cap;
-    NavMeshAgent* a = nullptr;
+    NavAgent* a = nullptr;
     EagerWalker* w = nullptr;
     load([&](Scene&, Engine& e) {
         box(e, "crate", {0, 1, 0}, {2, 2, 2}, NavArea::obstacle);
@@ -158,12 +158,12 @@ TEST_F(NavSceneTest, DestinationSetWhileTheSceneLoadsIsKept) {
     EagerWalker* w = nullptr;
     load([&](Scene&, Engine& e) {
         floor_box(e);
-        NavMeshAgent& a = agent(e, {-5, 0, 0});
+        NavAgent& a = agent(e, {-5, 0, 0});
         w = a.game_object().add_component<EagerWalker>();
         w->target = {5, 0, 2};
     });
     EXPECT_TRUE(w->accepted);
-    auto* a = w->get_component<NavMeshAgent>();
+    auto* a = w->get_component<NavAgent>();
     EXPECT_TRUE(a->path_pending());
     frames(60 * 5);
     EXPECT_LT(flat_distance(a->transform().position(), {5, 0, 2}), 0.05f);
@@ -184,7 +184,7 @@ TEST_F(NavSceneTest, MeshChangesOnlyWhenRebuilt) {
 }
 
 TEST_F(NavSceneTest, EachSceneGetsItsOwnMeshAndSurvivingAgentsWalkOnIt) {
-    NavMeshAgent* keeper = nullptr;
+    NavAgent* keeper = nullptr;
     engine.set_build_list({
         SceneDefinition{"first", [&](Scene&, Engine& e) {
             floor_box(e);
@@ -213,7 +213,7 @@ TEST_F(NavSceneTest, AgentsAndSourcesComeFromSceneFiles) {
     Problems problems;
     auto staged = library->stage_scene_text(R"({"name": "Field", "objects": [
         {"name": "Level", "components": [{"type": "NavMeshSource", "fields": {"area": "obstacle", "include_children": true}}]},
-        {"name": "Guard", "components": [{"type": "NavMeshAgent",
+        {"name": "Guard", "components": [{"type": "NavAgent",
             "fields": {"speed": 5, "angular_speed": 360, "acceleration": 20, "stopping_distance": 1.5,
                        "auto_braking": false, "radius": 0.4, "height": 1.8, "update_rotation": false}}]}
     ]})", "field.json", problems);
@@ -223,7 +223,7 @@ TEST_F(NavSceneTest, AgentsAndSourcesComeFromSceneFiles) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->area, NavArea::obstacle);
     EXPECT_TRUE(source->include_children);
-    auto* a = engine.find("Guard")->get_component<NavMeshAgent>();
+    auto* a = engine.find("Guard")->get_component<NavAgent>();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->speed, 5.0f);
     EXPECT_EQ(a->angular_speed, 360.0f);

@@ -22,13 +22,13 @@ void expect_rect(const Rect& r, float x, float y, float w, float h) {
 TEST_F(UiTest, RectanglesResolveToScreenPixelsAndFollowAResizedScreen) {
     // Top-right corner badge: pivot on its own top-right corner, 10 px in from the screen corner.
     GameObject& badge = engine.create_object("Badge", &canvas->transform());
-    RectTransform& b = ensure_rect_transform(badge);
+    RectLayout& b = ensure_rect_layout(badge);
     b.anchor_min = b.anchor_max = b.pivot = {1, 1};
     b.size_delta = {100, 50};
     b.set_anchored_position({-10, -10});
     // Stretched panel with a 20 px margin.
     GameObject& panel = engine.create_object("Panel", &canvas->transform());
-    RectTransform& p = ensure_rect_transform(panel);
+    RectLayout& p = ensure_rect_layout(panel);
     p.anchor_min = {0, 0};
     p.anchor_max = {1, 1};
     p.size_delta = {-40, -40};
@@ -38,19 +38,19 @@ TEST_F(UiTest, RectanglesResolveToScreenPixelsAndFollowAResizedScreen) {
     event_system().refresh_layout();
     expect_rect(b.world_rect(), 690, 540, 100, 50);
     expect_rect(p.world_rect(), 20, 20, 760, 560);
-    expect_rect(dot.rect_transform()->world_rect(), 365, 295, 10, 10);
+    expect_rect(dot.rect_layout()->world_rect(), 365, 295, 10, 10);
 
     render_system().set_screen_size(1024, 768);
     event_system().refresh_layout();
     expect_rect(b.world_rect(), 914, 708, 100, 50);
     expect_rect(p.world_rect(), 20, 20, 984, 728);
-    expect_rect(dot.rect_transform()->world_rect(), 477, 379, 10, 10);
+    expect_rect(dot.rect_layout()->world_rect(), 477, 379, 10, 10);
     EXPECT_EQ(b.anchored_position(), Vec2(-10, -10));
 }
 
 TEST_F(UiTest, MovingTheTransformBecomesTheNewAnchoredPosition) {
     Image& icon = image("Icon", {0, 0}, {20, 20});
-    RectTransform& r = *icon.rect_transform();
+    RectLayout& r = *icon.rect_layout();
     r.anchor_min = r.anchor_max = {0, 0};  // anchored to the bottom-left corner
     icon.transform().set_position({100, 120, 0});  // screen pixels
     EXPECT_EQ(r.anchored_position(), Vec2(100, 120));
@@ -79,7 +79,7 @@ TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
         event_system().refresh_layout();
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " match " << c.match);
         EXPECT_NEAR(canvas->effective_scale(), c.scale, 1e-4f);
-        const Rect r = box.rect_transform()->world_rect();
+        const Rect r = box.rect_layout()->world_rect();
         EXPECT_NEAR(r.width, 100 * c.scale, 1e-3f);
         EXPECT_NEAR(r.center().x, c.w / 2.f, 1e-3f);
         EXPECT_NEAR(r.center().y, c.h / 2.f, 1e-3f);
@@ -90,7 +90,7 @@ TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
 TEST_F(UiTest, DrawListFollowsCanvasOrderAndHierarchyWithGroupOpacity) {
     Image& a = image("A", {0, 0}, {10, 10});
     GameObject& panel = engine.create_object("Panel", &canvas->transform());
-    panel.add_component<CanvasGroup>()->set_alpha(0.5f);
+    panel.add_component<UiGroup>()->set_alpha(0.5f);
     Image& b = image("B", {0, 0}, {10, 10}, &panel.transform());
     Image& c = image("C", {0, 0}, {10, 10}, &b.transform());
     c.color = {1, 0, 0, 0.8f};
@@ -121,11 +121,11 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderAndHierarchyWithGroupOpacity) {
 
 TEST_F(UiTest, GroupThatIgnoresItsParentsStartsAfresh) {
     GameObject& outer = engine.create_object("Outer", &canvas->transform());
-    auto* og = outer.add_component<CanvasGroup>();
+    auto* og = outer.add_component<UiGroup>();
     og->set_alpha(0.2f);
     og->interactable = false;
     GameObject& inner = engine.create_object("Inner", &outer.transform());
-    auto* ig = inner.add_component<CanvasGroup>();
+    auto* ig = inner.add_component<UiGroup>();
     int clicks = 0;
     Button& b = button("B", {0, 0}, {50, 50}, &clicks, &inner.transform());
     EXPECT_FALSE(b.is_interactable());

@@ -12,9 +12,9 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
 
@@ -27,11 +27,11 @@ const char* kScene = R"({"objects": [
     "match_width_or_height": 1}}],
    "children": [
     {"name": "Panel", "components": [
-      {"type": "RectTransform", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 0], "size_delta": [-20, -20]}},
-      {"type": "CanvasGroup", "fields": {"alpha": 0.5, "blocks_raycasts": false, "ignore_parent_groups": true}}],
+      {"type": "RectLayout", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 0], "size_delta": [-20, -20]}},
+      {"type": "UiGroup", "fields": {"alpha": 0.5, "blocks_raycasts": false, "ignore_parent_groups": true}}],
      "children": [
       {"name": "Bar", "components": [
-        {"type": "RectTransform", "fields": {"anchored_position": [30, 40], "size_delta": [50, 10]}},
+        {"type": "RectLayout", "fields": {"anchored_position": [30, 40], "size_delta": [50, 10]}},
         {"type": "Image", "fields": {"sprite": "bar", "type": "filled", "fill_method": "horizontal", "fill_origin": 1,
                                      "fill_clockwise": false, "preserve_aspect": true, "fill_amount": 0.25,
                                      "color": "#00ff00", "raycast_target": false, "material": "glow"}}]},
@@ -42,7 +42,7 @@ const char* kScene = R"({"objects": [
         {"type": "Button", "fields": {"target_graphic": "Canvas/Panel/Buy", "colors": {"pressed": [1, 0, 0, 1]},
           "on_click": [{"target": "Canvas/Panel/Label", "call": "set_text", "arg": "Bought"},
                        {"target": "Canvas/Panel/Bar", "type": "Image", "call": "set_fill_amount", "arg": 1}]}}]},
-      {"name": "Shut", "components": [{"type": "CanvasGroup", "fields": {"interactable": false}},
+      {"name": "Shut", "components": [{"type": "UiGroup", "fields": {"interactable": false}},
                                       {"type": "Button", "fields": {"interactable": false}}]}
     ]}
   ]}
@@ -83,18 +83,18 @@ TEST_F(UiSceneFile, SettingsLayoutAndTheBoundClickListComeFromTheFile) {
     EXPECT_EQ(canvas->reference_resolution, Vec2(400, 300));
     EXPECT_FLOAT_EQ(canvas->effective_scale(), 2);  // matching the height: 600 / 300
 
-    auto* panel = at<RectTransform>("Panel");
+    auto* panel = at<RectLayout>("Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->pivot, Vec2(0, 0));
     EXPECT_EQ(panel->size(), Vec2(380, 280));  // the canvas's 400 x 300 less the size delta
-    auto* group = at<CanvasGroup>("Panel");
+    auto* group = at<UiGroup>("Panel");
     EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
     EXPECT_FALSE(group->blocks_raycasts);
     EXPECT_TRUE(group->ignore_parent_groups);
-    EXPECT_FALSE(at<CanvasGroup>("Panel/Shut")->interactable);
+    EXPECT_FALSE(at<UiGroup>("Panel/Shut")->interactable);
 
     // The anchored position holds through the layout passes.
-    auto* bar_rect = at<RectTransform>("Panel/Bar");
+    auto* bar_rect = at<RectLayout>("Panel/Bar");
     EXPECT_EQ(bar_rect->anchored_position(), Vec2(30, 40));
     EXPECT_EQ(bar_rect->size_delta, Vec2(50, 10));
     auto* bar = at<Image>("Panel/Bar");
@@ -154,13 +154,13 @@ TEST_F(UiSceneFile, WrongValuesAreProblemsAtTheirPlace) {
         {R"({"type": "Image", "fields": {"fill_method": "diagonal"}})", "/fields/fill_method",
          "enum FillMethod has no value 'diagonal'"},
         {R"({"type": "Text", "fields": {"text": 5}})", "/fields/text", "expected a string, got a whole number"},
-        {R"({"type": "CanvasGroup", "fields": {"alpha": "half"}})", "/fields/alpha", "expected a number, got a string"},
+        {R"({"type": "UiGroup", "fields": {"alpha": "half"}})", "/fields/alpha", "expected a number, got a string"},
         {R"({"type": "Button", "fields": {"colors": {"normal": "red"}}})", "/fields/colors/normal", "expected a colour"},
         {R"({"type": "Button", "fields": {"on_click": [{"target": "Nowhere", "call": "press"}]}})",
          "/fields/on_click/0/target", "reference 'Nowhere' leads nowhere"},
         {R"({"type": "Button", "fields": {"on_click": [{"target": "X", "call": "set_text", "arg": 2}]}})",
          "/fields/on_click/0/call", "no component of 'X' has an operation 'set_text'"},
-        {R"({"type": "RectTransform", "fields": {"anchored_position": [1, 2, 3]}})", "/fields/anchored_position",
+        {R"({"type": "RectLayout", "fields": {"anchored_position": [1, 2, 3]}})", "/fields/anchored_position",
          "expected a list of 2 numbers, got a list of 3"},
     };
     for (const Case& c : cases) {

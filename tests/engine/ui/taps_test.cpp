@@ -16,46 +16,46 @@ protected:
     OverlapTest() {
         back = &button("Back", {0, 0}, {600, 400}, &back_clicks);
         GameObject& p = engine.create_object("Panel", &canvas->transform());
-        ensure_rect_transform(p).size_delta = {800, 600};
-        group = p.add_component<CanvasGroup>();
+        ensure_rect_layout(p).size_delta = {800, 600};
+        group = p.add_component<UiGroup>();
         front = &button("Front", {0, 0}, {200, 100}, &front_clicks, &p.transform());
     }
     int back_clicks = 0, front_clicks = 0;
     Button* back = nullptr;
     Button* front = nullptr;
-    CanvasGroup* group = nullptr;
+    UiGroup* group = nullptr;
 };
 
 struct OverlapCase {
     const char* name;
-    void (*arrange)(Button& front, CanvasGroup& group);
+    void (*arrange)(Button& front, UiGroup& group);
     int front_clicks, back_clicks;
 };
 
 const OverlapCase kOverlapCases[] = {
-    {"both shown: the front one", [](Button&, CanvasGroup&) {}, 1, 0},
+    {"both shown: the front one", [](Button&, UiGroup&) {}, 1, 0},
     {"hidden group: through to the back",
-     [](Button&, CanvasGroup& g) {
+     [](Button&, UiGroup& g) {
          g.set_alpha(0);
          g.interactable = false;
          g.blocks_raycasts = false;
      },
      0, 1},
     {"group lets input through but stays interactable",
-     [](Button&, CanvasGroup& g) { g.blocks_raycasts = false; }, 0, 1},
-    {"transparent group still catches", [](Button&, CanvasGroup& g) { g.set_alpha(0); }, 1, 0},
-    {"non-interactable group catches and ignores", [](Button&, CanvasGroup& g) { g.interactable = false; }, 0, 0},
-    {"non-interactable button catches and ignores", [](Button& f, CanvasGroup&) { f.interactable = false; }, 0, 0},
+     [](Button&, UiGroup& g) { g.blocks_raycasts = false; }, 0, 1},
+    {"transparent group still catches", [](Button&, UiGroup& g) { g.set_alpha(0); }, 1, 0},
+    {"non-interactable group catches and ignores", [](Button&, UiGroup& g) { g.interactable = false; }, 0, 0},
+    {"non-interactable button catches and ignores", [](Button& f, UiGroup&) { f.interactable = false; }, 0, 0},
     {"front image no raycast target",
-     [](Button& f, CanvasGroup&) { f.get_component<Image>()->raycast_target = false; }, 0, 1},
-    {"front object inactive", [](Button& f, CanvasGroup&) { f.game_object().set_active(false); }, 0, 1},
+     [](Button& f, UiGroup&) { f.get_component<Image>()->raycast_target = false; }, 0, 1},
+    {"front object inactive", [](Button& f, UiGroup&) { f.game_object().set_active(false); }, 0, 1},
     {"front group disabled has no say",
-     [](Button&, CanvasGroup& g) {
+     [](Button&, UiGroup& g) {
          g.blocks_raycasts = false;
          g.set_enabled(false);
      },
      1, 0},
-    {"front button component disabled: its image still catches", [](Button& f, CanvasGroup&) { f.set_enabled(false); },
+    {"front button component disabled: its image still catches", [](Button& f, UiGroup&) { f.set_enabled(false); },
      0, 0},
 };
 
@@ -129,7 +129,7 @@ TEST_F(UiTest, TapOnAChildGraphicClicksTheButtonAboveIt) {
     int clicks = 0;
     Button& b = button("Gun", {0, 0}, {200, 80}, &clicks);
     GameObject& label = engine.create_object("Label", &b.transform());
-    ensure_rect_transform(label).size_delta = {180, 60};
+    ensure_rect_layout(label).size_delta = {180, 60};
     label.add_component<Text>()->set_text("Buy");
     ASSERT_EQ(event_system().raycast(mid), label.get_component<Text>());
     tap(mid);
@@ -153,7 +153,7 @@ TEST_F(UiTest, PressRunsTheClickListAsATapWouldAndSelectsTheButton) {
     b.interactable = true;
     GameObject& holder = engine.create_object("Holder", &canvas->transform());
     b.transform().set_parent(&holder.transform());
-    holder.add_component<CanvasGroup>()->interactable = false;
+    holder.add_component<UiGroup>()->interactable = false;
     EXPECT_FALSE(b.press());
     EXPECT_EQ(clicks, 1);
 

@@ -7,10 +7,10 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 #include "support/engine_fixture.h"
 
 namespace vt::test {
@@ -26,7 +26,7 @@ protected:
     // parent's centre) with an image of the given size.
     Image& image(const std::string& name, Vec2 center, Vec2 size, Transform* parent = nullptr) {
         GameObject& o = engine.create_object(name, parent ? parent : &canvas->transform());
-        RectTransform& r = ensure_rect_transform(o);
+        RectLayout& r = ensure_rect_layout(o);
         r.size_delta = size;
         r.set_anchored_position(center);
         return *o.add_component<Image>();

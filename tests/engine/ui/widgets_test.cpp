@@ -25,7 +25,7 @@ TEST_F(UiTest, FillAmountIsClampedToTheUnitRange) {
         bar.set_fill_amount(c.in);
         EXPECT_EQ(bar.fill_amount(), c.out) << c.in;
     }
-    CanvasGroup g;
+    UiGroup g;
     g.set_alpha(2.f);
     EXPECT_EQ(g.alpha(), 1.f);
     g.set_alpha(nan);

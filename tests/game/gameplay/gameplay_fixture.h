@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/device_settings.h"
 #include "engine/storage/store.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 #include "framework/player_agent.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/progress/always_active.h"
@@ -72,7 +72,7 @@ protected:
         return out;
     }
     bool cross_hair_shown() const {
-        auto* g = engine.find("CrossHair")->get_component<CanvasGroup>();
+        auto* g = engine.find("CrossHair")->get_component<UiGroup>();
         return !g || (g->alpha() == 1.f && g->interactable && g->blocks_raycasts);
     }
     void seconds(double s) { frames(static_cast<int>(s / dt + 0.5)); }

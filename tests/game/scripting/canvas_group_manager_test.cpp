@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 #include "game/scripting/canvas_group_manager.h"
 #include "support/engine_fixture.h"
 
@@ -18,10 +18,10 @@ TEST_F(CanvasGroupManagerTest, HidesAndShowsTheWholeGroupWithItsInput) {
         hud = root.add_component<CanvasGroupManager>();
         button = &e.create_object("Fire", &root.transform());
     });
-    ASSERT_EQ(hud->get_component<CanvasGroup>(), nullptr);
+    ASSERT_EQ(hud->get_component<UiGroup>(), nullptr);
 
     hud->DeactiveGroup();
-    auto* group = hud->get_component<CanvasGroup>();
+    auto* group = hud->get_component<UiGroup>();
     ASSERT_NE(group, nullptr);  // added on first use
     GroupState hidden = group_state_of(button->transform());
     EXPECT_EQ(hidden.alpha, 0.f);

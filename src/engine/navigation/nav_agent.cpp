@@ -1,4 +1,4 @@
-#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_agent.h"
 
 #include "engine/core/game_object.h"
 #include "engine/navigation/navigation_system.h"
@@ -6,45 +6,45 @@
 
 namespace vt {
 
-VT_COMPONENT(NavMeshAgent, "NavMeshAgent");
+VT_COMPONENT(NavAgent, "NavAgent");
 
-void NavMeshAgent::on_enable() { navigation().add_agent(*this); }
+void NavAgent::on_enable() { navigation().add_agent(*this); }
 
-void NavMeshAgent::on_disable() {
+void NavAgent::on_disable() {
     if (run_.system) run_.system->remove_agent(*this);
 }
 
-bool NavMeshAgent::set_destination(const Vec3& target) {
+bool NavAgent::set_destination(const Vec3& target) {
     if (!run_.system || !is_active_and_enabled()) return false;
     return run_.system->request(*this, target);
 }
 
-void NavMeshAgent::reset_path() {
+void NavAgent::reset_path() {
     if (run_.system)
         run_.system->reset(*this);
     else
         run_.requested = run_.has_path = run_.arrived = run_.partial = false;
 }
 
-bool NavMeshAgent::path_pending() const { return run_.system && run_.system->path_pending(*this); }
+bool NavAgent::path_pending() const { return run_.system && run_.system->path_pending(*this); }
 
-bool NavMeshAgent::has_path() const { return run_.has_path; }
+bool NavAgent::has_path() const { return run_.has_path; }
 
-NavPathStatus NavMeshAgent::path_status() const {
+NavPathStatus NavAgent::path_status() const {
     if (!run_.has_path) return NavPathStatus::invalid;
     return run_.partial ? NavPathStatus::partial : NavPathStatus::complete;
 }
 
-float NavMeshAgent::remaining_distance() const { return run_.system ? run_.system->remaining_distance(*this) : 0.0f; }
+float NavAgent::remaining_distance() const { return run_.system ? run_.system->remaining_distance(*this) : 0.0f; }
 
-bool NavMeshAgent::warp(const Vec3& position) {
+bool NavAgent::warp(const Vec3& position) {
     if (!run_.system || !is_active_and_enabled()) return false;
     return run_.system->warp(*this, position);
 }
 
-Vec3 NavMeshAgent::velocity() const { return run_.system ? run_.system->velocity(*this) : Vec3(0.0f); }
+Vec3 NavAgent::velocity() const { return run_.system ? run_.system->velocity(*this) : Vec3(0.0f); }
 
-NavPathStatus NavMeshAgent::calculate_path(const Vec3& target, NavPath& out) const {
+NavPathStatus NavAgent::calculate_path(const Vec3& target, NavPath& out) const {
     if (run_.system) return run_.system->find_path(transform().position(), target, out);
     out.corners.clear();
     out.status = NavPathStatus::invalid;

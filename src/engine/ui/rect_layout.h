@@ -25,7 +25,7 @@ namespace vt {
 
 class GameObject;
 
-class RectTransform final : public Component {
+class RectLayout final : public Component {
 public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
@@ -41,8 +41,8 @@ public:
     void set_size(Vec2 size);
     // The rectangle in its own space: the pivot at the origin.
     Rect rect() const;
-    // The parent's RectTransform, if the parent has one.
-    RectTransform* parent_rect_transform() const;
+    // The parent's RectLayout, if the parent has one.
+    RectLayout* parent_rect_layout() const;
 
     // Corners in world space (screen pixels under a screen canvas): bottom-left, top-left,
     // top-right, bottom-right.
@@ -54,7 +54,7 @@ public:
     // over every canvas before input and before drawing).
     void layout();
 
-    BOOST_DESCRIBE_CLASS(RectTransform, (), (anchor_min, anchor_max, pivot, size_delta, layout), (), ())
+    BOOST_DESCRIBE_CLASS(RectLayout, (), (anchor_min, anchor_max, pivot, size_delta, layout), (), ())
 
 private:
     Vec2 reference_point() const;
@@ -64,8 +64,8 @@ private:
     bool synced_ = false;
 };
 
-// The object's RectTransform, added when it has none.
-RectTransform& ensure_rect_transform(GameObject& object);
+// The object's RectLayout, added when it has none.
+RectLayout& ensure_rect_layout(GameObject& object);
 
 // Whether a point lies in the quadrilateral of four world corners (as world_corners gives them),
 // looking along z; edges included.

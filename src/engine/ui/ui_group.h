@@ -13,7 +13,7 @@ namespace vt {
 
 class Transform;
 
-class CanvasGroup : public Behaviour {
+class UiGroup : public Behaviour {
 public:
     bool interactable = true;
     bool blocks_raycasts = true;
@@ -23,7 +23,7 @@ public:
     // Clamped to 0..1 (NaN reads as 0).
     void set_alpha(float alpha);
 
-    BOOST_DESCRIBE_CLASS(CanvasGroup, (), (interactable, blocks_raycasts, ignore_parent_groups, set_alpha), (), ())
+    BOOST_DESCRIBE_CLASS(UiGroup, (), (interactable, blocks_raycasts, ignore_parent_groups, set_alpha), (), ())
 
 private:
     float alpha_ = 1.f;
@@ -36,7 +36,7 @@ struct GroupState {
     bool blocks_raycasts = true;
 
     // This state with one more group below it applied.
-    GroupState with(const CanvasGroup& group) const;
+    GroupState with(const UiGroup& group) const;
 };
 
 GroupState group_state_of(const Transform& node);

@@ -1,4 +1,4 @@
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_group.h"
 
 #include <cmath>
 
@@ -8,12 +8,12 @@
 
 namespace vt {
 
-VT_COMPONENT(CanvasGroup, "CanvasGroup");
-VT_PROPERTIES(CanvasGroup, (alpha, alpha, set_alpha));
+VT_COMPONENT(UiGroup, "UiGroup");
+VT_PROPERTIES(UiGroup, (alpha, alpha, set_alpha));
 
-void CanvasGroup::set_alpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.f : clamp01(alpha); }
+void UiGroup::set_alpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.f : clamp01(alpha); }
 
-GroupState GroupState::with(const CanvasGroup& g) const {
+GroupState GroupState::with(const UiGroup& g) const {
     if (g.ignore_parent_groups) return {g.alpha(), g.interactable, g.blocks_raycasts};
     return {alpha * g.alpha(), interactable && g.interactable, blocks_raycasts && g.blocks_raycasts};
 }
@@ -23,7 +23,7 @@ GroupState group_state_of(const Transform& node) {
     GroupState state;
     for (const Transform* t = &node; t; t = t->parent()) {
         for (const auto& c : t->game_object().components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* g = dynamic_cast<const UiGroup*>(c.get());
             if (!g || !g->is_active_and_enabled()) continue;
             state.alpha *= g->alpha();
             state.interactable = state.interactable && g->interactable;

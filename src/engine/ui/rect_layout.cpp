@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_layout.h"
 
 #include <algorithm>
 
@@ -7,33 +7,33 @@
 
 namespace vt {
 
-VT_COMPONENT(RectTransform, "RectTransform");
-VT_PROPERTIES(RectTransform, (anchored_position, anchored_position, set_anchored_position));
+VT_COMPONENT(RectLayout, "RectLayout");
+VT_PROPERTIES(RectLayout, (anchored_position, anchored_position, set_anchored_position));
 
-RectTransform* RectTransform::parent_rect_transform() const {
+RectLayout* RectLayout::parent_rect_layout() const {
     Transform* p = transform().parent();
-    return p ? p->game_object().get_component<RectTransform>() : nullptr;
+    return p ? p->game_object().get_component<RectLayout>() : nullptr;
 }
 
-Vec2 RectTransform::size() const {
-    const RectTransform* parent = parent_rect_transform();
+Vec2 RectLayout::size() const {
+    const RectLayout* parent = parent_rect_layout();
     const Vec2 parent_size = parent ? parent->size() : Vec2(0.f);
     return parent_size * (anchor_max - anchor_min) + size_delta;
 }
 
-void RectTransform::set_size(Vec2 s) {
-    const RectTransform* parent = parent_rect_transform();
+void RectLayout::set_size(Vec2 s) {
+    const RectLayout* parent = parent_rect_layout();
     const Vec2 parent_size = parent ? parent->size() : Vec2(0.f);
     size_delta = s - parent_size * (anchor_max - anchor_min);
 }
 
-Rect RectTransform::rect() const {
+Rect RectLayout::rect() const {
     const Vec2 s = size();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::reference_point() const {
-    const RectTransform* parent = parent_rect_transform();
+Vec2 RectLayout::reference_point() const {
+    const RectLayout* parent = parent_rect_layout();
     if (!parent) return Vec2(0.f);
     const Rect pr = parent->rect();
     const Vec2 lo = pr.min() + anchor_min * pr.size();
@@ -41,13 +41,13 @@ Vec2 RectTransform::reference_point() const {
     return lo + (hi - lo) * pivot;
 }
 
-Vec2 RectTransform::anchored_position() const {
+Vec2 RectLayout::anchored_position() const {
     const Vec2 local(transform().local_position());
     if (synced_ && local == last_local_) return anchored_;
     return local - reference_point();
 }
 
-void RectTransform::set_anchored_position(Vec2 position) {
+void RectLayout::set_anchored_position(Vec2 position) {
     const Vec2 ref = reference_point();
     anchored_ = position;
     last_local_ = ref + position;
@@ -56,7 +56,7 @@ void RectTransform::set_anchored_position(Vec2 position) {
     transform().set_local_position({last_local_, local.z});
 }
 
-void RectTransform::layout() {
+void RectLayout::layout() {
     const Vec2 anchored = anchored_position();
     const Vec2 ref = reference_point();
     const Vec2 target = ref + anchored;
@@ -67,14 +67,14 @@ void RectTransform::layout() {
     synced_ = true;
 }
 
-std::array<Vec3, 4> RectTransform::world_corners() const {
+std::array<Vec3, 4> RectLayout::world_corners() const {
     const Rect r = rect();
     const Transform& t = transform();
     return {t.transform_point({r.x, r.y, 0.f}), t.transform_point({r.x, r.y + r.height, 0.f}),
             t.transform_point({r.x + r.width, r.y + r.height, 0.f}), t.transform_point({r.x + r.width, r.y, 0.f})};
 }
 
-Rect RectTransform::world_rect() const {
+Rect RectLayout::world_rect() const {
     const auto c = world_corners();
     Vec2 lo(c[0]), hi(c[0]);
     for (const Vec3& p : c) {
@@ -84,9 +84,9 @@ Rect RectTransform::world_rect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-RectTransform& ensure_rect_transform(GameObject& object) {
-    if (auto* r = object.get_component<RectTransform>()) return *r;
-    return *object.add_component<RectTransform>();
+RectLayout& ensure_rect_layout(GameObject& object) {
+    if (auto* r = object.get_component<RectLayout>()) return *r;
+    return *object.add_component<RectLayout>();
 }
 
 bool corners_contain(const std::array<Vec3, 4>& c, Vec2 p) {

@@ -19,7 +19,7 @@ namespace vt {
 
 class NavigationSystem;
 
-class NavMeshAgent : public Behaviour {
+class NavAgent : public Behaviour {
 public:
     float speed = 3.5f;             // top speed, m/s
     float angular_speed = 120.0f;   // turn rate towards the walking direction, degrees/s
@@ -60,7 +60,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    BOOST_DESCRIBE_CLASS(NavMeshAgent, (),
+    BOOST_DESCRIBE_CLASS(NavAgent, (),
                          (speed, angular_speed, acceleration, stopping_distance, auto_braking, radius, height,
                           update_rotation, set_destination, reset_path, set_is_stopped, warp),
                          (), ())
