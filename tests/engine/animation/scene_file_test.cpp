@@ -10,6 +10,7 @@
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/clip_player.h"
 #include "engine/reflect/scene_loader.h"
+#include "support/scene_text_fixture.h"
 #include "engine/reflect/scene_writer.h"
 #include "support/engine_fixture.h"
 
@@ -31,22 +32,9 @@ const char* kScene = R"({"objects": [
                                 {"from": -1, "to": 1, "has_exit_time": true, "exit_time": 3, "can_restart": true}]}]}}}]}
 ]})";
 
-class AnimationSceneFile : public EngineTest {
+class AnimationSceneFile : public SceneTextTest<EngineTest> {
 protected:
-    std::shared_ptr<ContentLibrary> lib =
-        std::make_shared<ContentLibrary>(std::filesystem::temp_directory_path() / "vt-animation-scene-none");
-
-    Problems problems_of(const std::string& text) {
-        Problems p;
-        lib->stage_scene_text(text, "animation.json", p);
-        return p;
-    }
-    void load_text(const std::string& text) {
-        Problems p;
-        auto staged = lib->stage_scene_text(text, "animation.json", p);
-        ASSERT_TRUE(staged) << p.front().text();
-        load([staged](Scene&, Engine& e) { staged->build(e); });
-    }
+    AnimationSceneFile() : SceneTextTest("animation.json") {}
 };
 
 TEST_F(AnimationSceneFile, ClipsAndGraphsComeFromTheFileAndRun) {

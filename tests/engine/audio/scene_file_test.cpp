@@ -11,6 +11,7 @@
 #include "engine/audio/sound_listener.h"
 #include "engine/audio/sound_source.h"
 #include "engine/reflect/scene_loader.h"
+#include "support/scene_text_fixture.h"
 #include "engine/reflect/scene_writer.h"
 #include "support/engine_fixture.h"
 
@@ -25,22 +26,9 @@ const char* kScene = R"({"objects": [
     "max_distance": 40}}]}
 ]})";
 
-class AudioSceneFile : public EngineTest {
+class AudioSceneFile : public SceneTextTest<EngineTest> {
 protected:
-    std::shared_ptr<ContentLibrary> lib =
-        std::make_shared<ContentLibrary>(std::filesystem::temp_directory_path() / "vt-audio-scene-none");
-
-    Problems problems_of(const std::string& text) {
-        Problems p;
-        lib->stage_scene_text(text, "audio.json", p);
-        return p;
-    }
-    void load_text(const std::string& text) {
-        Problems p;
-        auto staged = lib->stage_scene_text(text, "audio.json", p);
-        ASSERT_TRUE(staged) << p.front().text();
-        load([staged](Scene&, Engine& e) { staged->build(e); });
-    }
+    AudioSceneFile() : SceneTextTest("audio.json") {}
 };
 
 TEST_F(AudioSceneFile, ASourceGetsItsClipAndSettingsAndPlaysByName) {

@@ -12,6 +12,7 @@
 #include "engine/physics/character_mover.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/reflect/scene_loader.h"
+#include "support/scene_text_fixture.h"
 #include "engine/reflect/scene_writer.h"
 #include "physics_fixture.h"
 
@@ -32,22 +33,9 @@ const char* kScene = R"({"objects": [
                                   {"type": "CircleCollider2D", "fields": {"radius": 2}}]}
 ]})";
 
-class PhysicsSceneFile : public PhysicsTest {
+class PhysicsSceneFile : public SceneTextTest<PhysicsTest> {
 protected:
-    std::shared_ptr<ContentLibrary> lib =
-        std::make_shared<ContentLibrary>(std::filesystem::temp_directory_path() / "vt-physics-scene-none");
-
-    Problems problems_of(const std::string& text) {
-        Problems p;
-        lib->stage_scene_text(text, "physics.json", p);
-        return p;
-    }
-    void load_text(const std::string& text) {
-        Problems p;
-        auto staged = lib->stage_scene_text(text, "physics.json", p);
-        ASSERT_TRUE(staged) << p.front().text();
-        load([staged](Scene&, Engine& e) { staged->build(e); });
-    }
+    PhysicsSceneFile() : SceneTextTest("physics.json") {}
 };
 
 TEST_F(PhysicsSceneFile, SettingsReachTheComponentsAndTheWorld) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/scene_loader.h"
+#include "support/scene_text_fixture.h"
 #include "engine/reflect/scene_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -34,22 +35,9 @@ const char* kScene = R"({"objects": [
     "random_seed": 7}}]}
 ]})";
 
-class RenderSceneFile : public EngineTest {
+class RenderSceneFile : public SceneTextTest<EngineTest> {
 protected:
-    std::shared_ptr<ContentLibrary> lib =
-        std::make_shared<ContentLibrary>(std::filesystem::temp_directory_path() / "vt-render-scene-none");
-
-    Problems problems_of(const std::string& text) {
-        Problems p;
-        lib->stage_scene_text(text, "render.json", p);
-        return p;
-    }
-    void load_text(const std::string& text) {
-        Problems p;
-        auto staged = lib->stage_scene_text(text, "render.json", p);
-        ASSERT_TRUE(staged) << p.front().text();
-        load([staged](Scene&, Engine& e) { staged->build(e); });
-    }
+    RenderSceneFile() : SceneTextTest("render.json") {}
 };
 
 TEST_F(RenderSceneFile, SettingsAndSharedMaterialsComeFromTheFile) {

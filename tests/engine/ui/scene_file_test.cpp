@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/scene_loader.h"
+#include "support/scene_text_fixture.h"
 #include "engine/reflect/scene_writer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
@@ -48,24 +49,9 @@ const char* kScene = R"({"objects": [
   ]}
 ]})";
 
-class UiSceneFile : public EngineTest {
+class UiSceneFile : public SceneTextTest<EngineTest> {
 protected:
-    UiSceneFile() { render_system().set_screen_size(800, 600); }
-
-    std::shared_ptr<ContentLibrary> lib =
-        std::make_shared<ContentLibrary>(std::filesystem::temp_directory_path() / "vt-ui-scene-none");
-
-    Problems problems_of(const std::string& text) {
-        Problems p;
-        lib->stage_scene_text(text, "ui.json", p);
-        return p;
-    }
-    void load_text(const std::string& text) {
-        Problems p;
-        auto staged = lib->stage_scene_text(text, "ui.json", p);
-        ASSERT_TRUE(staged) << p.front().text();
-        load([staged](Scene&, Engine& e) { staged->build(e); });
-    }
+    UiSceneFile() : SceneTextTest("ui.json") { render_system().set_screen_size(800, 600); }
     template <class T>
     T* at(const char* path) {
         Transform* t = engine.find("Canvas")->transform().find(path);
