@@ -2,7 +2,7 @@
 #
 #   vt_module(<name> [DEPS vt_x ...] [LIBS lib ...])
 #
-# builds every .cpp of the calling folder into the static library vt_<name>, with src/ as the
+# builds every .cpp of the calling folder (and its subfolders) into the static library vt_<name>, with src/ as the
 # include root. Tests in the mirrored folder under tests/ (src/engine/core -> tests/engine/core)
 # become the executable vt_<name>_tests, registered with CTest once every module is known.
 
@@ -30,7 +30,7 @@ set_property(GLOBAL PROPERTY VT_ALL_MODULES "")
 
 function(vt_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "module ${name} has no sources yet; left out")
     return()
