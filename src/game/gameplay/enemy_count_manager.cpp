@@ -1,0 +1,67 @@
+#include "game/gameplay/enemy_count_manager.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/ui/number_text.h"
+#include "game/gameplay/stats_controller.h"
+
+namespace vt::game {
+
+VT_COMPONENT(EnemyCountManager, "EnemyCountManager");
+
+void EnemyCountManager::awake() {
+    TotalEnemyToKill = static_cast<std::int32_t>(AllEnemy.size());
+    CurrentlyKilled = 0;
+    if (TotalEnemyToKill > 0) show_remaining();
+    Stats = game_object().get_component<StatsController>();
+}
+
+void EnemyCountManager::on_enable() { Stats = game_object().get_component<StatsController>(); }
+
+void EnemyCountManager::EnemyGotKillHandler() {
+    count_listed_kill();
+    after_listed_kill();
+}
+
+void EnemyCountManager::EnemyGotKillHandlerWithNextOn() {
+    count_listed_kill();
+    const auto next = static_cast<std::size_t>(CurrentlyKilled);
+    if (next < AllEnemy.size())
+        if (GameObject* target = AllEnemy[next].get()) target->set_active(true);
+    after_listed_kill();
+}
+
+void EnemyCountManager::BonusGotKill() {
+    BonusKills += 1;
+    if (StatsController* stats = Stats.get()) stats->KillEvent();
+}
+
+void EnemyCountManager::CheckCompletion() {
+    if (TotalEnemyToKill == CurrentlyKilled) invoke("ShowPanel", kCompletionDelay);
+}
+
+void EnemyCountManager::ShowPanel() { CompleteAction.invoke(); }
+
+void EnemyCountManager::count_listed_kill() {
+    CurrentlyKilled += 1;
+    if (StatsController* stats = Stats.get()) stats->KillEvent();
+}
+
+void EnemyCountManager::after_listed_kill() {
+    RemainingEnemies = TotalEnemyToKill - CurrentlyKilled;
+    CheckCompletion();
+    if (TotalEnemyToKill - CurrentlyKilled > 0) show_remaining();
+}
+
+void EnemyCountManager::show_remaining() {
+    Text* label = DebugText.get();
+    if (!label) return;
+    std::string line = number_text(TotalEnemyToKill - CurrentlyKilled);
+    line += '/';
+    append_number_text(line, TotalEnemyToKill);
+    label->set_text(line);
+}
+
+}  // namespace vt::game

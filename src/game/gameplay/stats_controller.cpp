@@ -1,0 +1,180 @@
+#include "game/gameplay/stats_controller.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/device/device.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/storage/store.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/number_text.h"
+#include "framework/player_agent.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/rewards.h"
+#include "game/progress/progress_keys.h"
+
+namespace vt::game {
+
+VT_COMPONENT(StatsController, "StatsController");
+
+namespace {
+
+constexpr std::int32_t kChallengeMode = static_cast<std::int32_t>(Mode::Challenge);
+
+StatsController::AmmoGauge& gauge() {
+    static StatsController::AmmoGauge g;
+    return g;
+}
+
+}  // namespace
+
+void StatsController::set_ammo_gauge(AmmoGauge g) { gauge() = g; }
+
+StatsController* StatsController::Instance() { return SceneSingleton<StatsController>::instance(); }
+
+void StatsController::awake() {
+    LevelBonus = 0.f;
+    TotalKills = 0;
+    TotalHeadShots = 0;
+    TotalScore = 0.f;
+    XPGain = 0.f;
+    _50mKills = 0;
+    _200mKills = 0;
+    mode_ = store().get_int(keys::Mode, 0);
+    challenge_ = store().get_int(keys::CurrentChallenge, 0);
+    if (mode_ == kChallengeMode)
+        if (GameObject* ui = UIParent.get()) ui->set_active(true);
+    Player = engine().find_object_of_type<PlayerAgent>();
+}
+
+void StatsController::late_update() {
+    if (mode_ == kChallengeMode && challenge_ == 8) ShowAmmo();
+}
+
+// ----- counting -------------------------------------------------------------------------------
+
+void StatsController::KillEvent() { TotalKills += 1; }
+
+void StatsController::HeadShotEvent() {
+    TotalHeadShots += 1;
+    if (mode_ != kChallengeMode) return;
+    switch (challenge_) {
+        case 0:
+        case 2:
+        case 6: {
+            const std::int32_t needed = challenge_ == 0 ? 3 : challenge_ == 2 ? 5 : 7;
+            ShowOnDisplay(TotalHeadShots);
+            if (TotalHeadShots >= needed) complete_mission();
+            break;
+        }
+        case 4:
+            complete_mission();
+            break;
+        default:
+            break;
+    }
+}
+
+void StatsController::LongRangeKillCheck(float distance) {
+    if (distance >= kLongRangeDistance) _50mKills += 1;
+    if (mode_ == kChallengeMode && challenge_ == 1) {
+        ShowOnDisplay(_50mKills);
+        if (_50mKills >= 3) complete_mission();
+    }
+}
+
+void StatsController::CheckChallengeCompletion() {
+    if (mode_ == kChallengeMode && challenge_ == 4) ShowOnDisplay(TotalKills);
+    if (mode_ == kChallengeMode && challenge_ == 6) ShowOnDisplay(TotalHeadShots);
+    complete_mission();
+}
+
+void StatsController::AmmoUsed(int) { complete_mission(); }
+
+void StatsController::ShowAmmo() {
+    const AmmoGauge& g = gauge();
+    if (!g.find || !g.ammo_used) return;
+    if (Behaviour* gun = Gun.get()) {
+        ShowOnDisplay(g.ammo_used(*gun));
+        return;
+    }
+    Gun = g.find();
+}
+
+void StatsController::ShowOnDisplay(std::int32_t value) {
+    Text* label = Display.get();
+    if (!label) return;
+    std::string& line = display_buffer_;
+    line.clear();
+    append_number_text(line, value);
+    if (label->text() != line) label->set_text(line);
+}
+
+void StatsController::complete_mission() {
+    if (GamePlayManager* gm = GamePlayManager::Instance()) gm->GameComplete();
+}
+
+// ----- results count-up -----------------------------------------------------------------------
+
+void StatsController::ShowResults() {
+    switch (store().get_int(keys::Mode, 0)) {
+        case static_cast<std::int32_t>(Mode::Campaign):
+        case static_cast<std::int32_t>(Mode::Challenge): {
+            const bool campaign = store().get_int(keys::Mode, 0) == static_cast<std::int32_t>(Mode::Campaign);
+            const std::int64_t index = campaign ? std::int64_t{store().get_int(keys::CurrentLevel, 0)} - 1
+                                                : std::int64_t{store().get_int(keys::CurrentChallenge, 0)} + 6;
+            const GamePlayManager* gm = GamePlayManager::Instance();
+            const Rewards* table = gm ? gm->RewardData.get() : nullptr;
+            if (const Rewards::Data* entry = table ? table->entry(index) : nullptr) {
+                LevelBonus = static_cast<float>(entry->BonusReward);
+                TotalScore = LevelBonus;
+                XPGain = entry->Xp;
+            }
+            break;
+        }
+        case static_cast<std::int32_t>(Mode::Still):
+        case static_cast<std::int32_t>(Mode::Zombie):
+            LevelBonus = kFlatBonus;
+            TotalScore = kFlatBonus;
+            XPGain = kFlatXp;
+            break;
+        default:
+            break;
+    }
+    count_up(Bonus.get(), number_text(LevelBonus), kBonusCountUp, &StatsController::OnMissionBonusComplete);
+}
+
+void StatsController::OnMissionBonusComplete() {
+    count_up(HeadShots.get(), number_text(TotalHeadShots), kHeadShotsCountUp, &StatsController::OnHeadshotsComplete);
+}
+
+void StatsController::OnHeadshotsComplete() {
+    count_up(Total.get(), number_text(TotalScore), kTotalCountUp, &StatsController::OnTotalComplete);
+}
+
+void StatsController::OnTotalComplete() {
+    count_up(XP.get(), number_text(XPGain), kXpCountUp, &StatsController::ContinueEnable);
+}
+
+void StatsController::ContinueEnable() {
+    if (GameObject* button = Continue.get()) button->set_active(true);
+    const GamePlayManager* gm = GamePlayManager::Instance();
+    if (gm && !gm->IsCompleted && device::online())
+        if (GameObject* skip = gm->SkipButton.get()) skip->set_active(true);
+}
+
+// A missing label skips its animation: the chain goes on at once, so the continue button still
+// comes.
+void StatsController::count_up(Text* label, const std::string& to, float seconds, void (StatsController::*next)()) {
+    if (!label) {
+        (this->*next)();
+        return;
+    }
+    Ref<StatsController> self(this);
+    tweens().text(*label, to, seconds, TextScramble::all, true).on_complete([self, next] {
+        if (StatsController* s = self.get()) (s->*next)();
+    });
+}
+
+}  // namespace vt::game
