@@ -40,16 +40,24 @@ int Random::range(int a, int b) {
     return static_cast<int>(lo - below(static_cast<std::uint32_t>(lo - hi)));
 }
 
+// The components of a point are drawn into named values, x first: the order in which a
+// constructor's arguments are evaluated differs between compilers, and a seed must give the same
+// point everywhere.
 Vec3 Random::inside_unit_sphere() {
     for (;;) {
-        const Vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        const float x = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float z = range(-1.0f, 1.0f);
+        const Vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
 Vec2 Random::inside_unit_circle() {
     for (;;) {
-        const Vec2 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        const float x = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const Vec2 p(x, y);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
@@ -58,7 +66,10 @@ Vec3 Random::on_unit_sphere() {
     // A uniform point of the ball, pushed out to the surface; points too close to the centre
     // are redrawn so the direction stays accurate.
     for (;;) {
-        const Vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        const float x = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float z = range(-1.0f, 1.0f);
+        const Vec3 p(x, y, z);
         const float len2 = glm::dot(p, p);
         if (len2 <= 1.0f && len2 > 1e-4f) return p / std::sqrt(len2);
     }
@@ -67,7 +78,11 @@ Vec3 Random::on_unit_sphere() {
 Quat Random::rotation() {
     // A uniform direction in four dimensions is a uniform unit quaternion, hence a uniform rotation.
     for (;;) {
-        const Vec4 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        const float x = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float z = range(-1.0f, 1.0f);
+        const float w = range(-1.0f, 1.0f);
+        const Vec4 p(x, y, z, w);
         const float len2 = glm::dot(p, p);
         if (len2 <= 1.0f && len2 > 1e-4f) {
             const Vec4 u = p / std::sqrt(len2);

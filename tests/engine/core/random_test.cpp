@@ -41,9 +41,9 @@ TEST_F(Random, SeedGivesTheRecordedSequence) {
     EXPECT_EQ(rnd::range(-3.0f, 7.0f), -1.49363077f);
     EXPECT_EQ(rnd::range(-3.0f, 7.0f), -0.235357523f);
     const vt::Vec3 p = rnd::on_unit_sphere();
-    EXPECT_EQ(p, vt::Vec3(0.997420013f, -0.071581699f, 0.00541031035f));
+    EXPECT_EQ(p, vt::Vec3(0.00541031081f, -0.0715817064f, 0.997420073f));
     const vt::Quat q = rnd::rotation();
-    EXPECT_EQ(q, vt::Quat(-0.395862848f, -0.303950399f, 0.708962917f, 0.498275369f));
+    EXPECT_EQ(q, vt::Quat(-0.303950399f, -0.395862848f, 0.498275369f, 0.708962917f));
 }
 
 TEST_F(Random, SameSeedSameStreamAndStateReplays) {
@@ -201,4 +201,33 @@ TEST_F(Random, PerlinIsBoundedSmoothAndSeedIndependent) {
     EXPECT_EQ(rnd::perlin(12.25f, -3.5f), 0.330812514f);
     EXPECT_EQ(rnd::perlin(12.25f + 256.0f, -3.5f), rnd::perlin(12.25f, -3.5f));
     EXPECT_EQ(rnd::perlin(NAN, 1.0f), 0.5f);
+}
+
+TEST_F(Random, PointsAndRotationsTakeTheirComponentsInOrderWhateverTheCompiler) {
+    // Replays the draws by hand, x first, and finds the first accepted candidate; the generators
+    // must agree exactly, so a seed gives the same point under every compiler.
+    auto first_accepted = [](int components, bool (*accept)(const vt::Vec4&)) {
+        vt::Random by_hand(7);
+        for (;;) {
+            vt::Vec4 p(0.f);
+            for (int i = 0; i < components; ++i) p[i] = by_hand.range(-1.0f, 1.0f);
+            if (accept(p)) return p;
+        }
+    };
+    auto inside = [](const vt::Vec4& p) { return glm::dot(p, p) <= 1.0f; };
+    auto shell = [](const vt::Vec4& p) { return glm::dot(p, p) <= 1.0f && glm::dot(p, p) > 1e-4f; };
+
+    vt::Random drawn(7);
+    const vt::Vec4 ball = first_accepted(3, inside);
+    EXPECT_EQ(drawn.inside_unit_sphere(), vt::Vec3(ball));
+    drawn.seed(7);
+    const vt::Vec4 disc = first_accepted(2, inside);
+    EXPECT_EQ(drawn.inside_unit_circle(), vt::Vec2(disc));
+    drawn.seed(7);
+    const vt::Vec4 surface = first_accepted(3, shell);
+    EXPECT_EQ(drawn.on_unit_sphere(), vt::Vec3(surface) / std::sqrt(glm::dot(surface, surface)));
+    drawn.seed(7);
+    const vt::Vec4 turn = first_accepted(4, shell);
+    const vt::Vec4 u = turn / std::sqrt(glm::dot(turn, turn));
+    EXPECT_EQ(drawn.rotation(), vt::Quat(u.w, u.x, u.y, u.z));
 }
