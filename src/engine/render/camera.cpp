@@ -21,11 +21,11 @@ float safe_depth(float z) { return std::abs(z) < kMinDepth ? std::copysign(kMinD
 Camera* Camera::main() { return render_system().main_camera(); }
 Camera* Camera::current() { return render_system().current_camera(); }
 
-void Camera::on_enable() { RenderSystem::add(render_system().cameras_, this); }
+void Camera::on_enable() { render_system().cameras_.add(*this, render_slot_); }
 
 void Camera::on_disable() {
     if (RenderSystem* s = find_render_system()) {
-        RenderSystem::remove(s->cameras_, this);
+        s->cameras_.remove(render_slot_);
         if (s->current_ == this) s->current_ = nullptr;
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/rect.h"
+#include "engine/render/render_list.h"
 
 namespace vt {
 
@@ -75,6 +76,8 @@ public:
                          (), ())
 
 private:
+    friend class RenderList<Camera>;
+    RenderSlot render_slot_;
     // Half the view's extent at depth 1 (perspective) or in world units (orthographic).
     Vec2 half_extent() const;
 };

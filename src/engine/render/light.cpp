@@ -7,10 +7,10 @@ namespace vt {
 
 VT_COMPONENT(Light, "Light");
 
-void Light::on_enable() { RenderSystem::add(render_system().lights_, this); }
+void Light::on_enable() { render_system().lights_.add(*this, render_slot_); }
 
 void Light::on_disable() {
-    if (RenderSystem* s = find_render_system()) RenderSystem::remove(s->lights_, this);
+    if (RenderSystem* s = find_render_system()) s->lights_.remove(render_slot_);
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list.h"
 
 namespace vt {
 
@@ -25,6 +26,10 @@ public:
     void on_disable() override;
 
     BOOST_DESCRIBE_CLASS(Light, (), (type, color, intensity, range, spot_angle, set_on), (), ())
+
+private:
+    friend class RenderList<Light>;
+    RenderSlot render_slot_;
 };
 
 }  // namespace vt

@@ -89,13 +89,13 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::on_enable() {
-    RenderSystem::add(render_system().particles_, this);
+    render_system().particles_.add(*this, render_slot_);
     if (play_on_awake) play();
 }
 
 void ParticleSystem::on_disable() {
     stop(true);
-    if (RenderSystem* s = find_render_system()) RenderSystem::remove(s->particles_, this);
+    if (RenderSystem* s = find_render_system()) s->particles_.remove(render_slot_);
 }
 
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/render/render_list.h"
 
 namespace vt {
 
@@ -68,6 +69,8 @@ public:
                          (), ())
 
 private:
+    friend class RenderList<ParticleSystem>;
+    RenderSlot render_slot_;
     void spawn(int count);
 
     std::vector<Particle> particles_;

@@ -2,16 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 
 namespace vt {
 
-RenderSystem::RenderSystem() {
-    cameras_.reserve(8);
-    renderers_.reserve(256);
-    lights_.reserve(16);
-    particles_.reserve(32);
-}
+RenderSystem::RenderSystem() = default;
+
+const std::vector<Camera*>& RenderSystem::cameras() const { return cameras_.items(); }
+const std::vector<Renderer*>& RenderSystem::renderers() const { return renderers_.items(); }
+const std::vector<Light*>& RenderSystem::lights() const { return lights_.items(); }
+const std::vector<ParticleSystem*>& RenderSystem::particle_systems() const { return particles_.items(); }
 
 void RenderSystem::set_screen_size(int width, int height) {
     screen_.width = std::max(width, 1);
@@ -19,7 +21,7 @@ void RenderSystem::set_screen_size(int width, int height) {
 }
 
 Camera* RenderSystem::main_camera() const {
-    for (Camera* c : cameras_)
+    for (Camera* c : cameras_.items())
         if (c->game_object().compare_tag("MainCamera")) return c;
     return nullptr;
 }
@@ -27,7 +29,7 @@ Camera* RenderSystem::main_camera() const {
 void RenderSystem::post_update() {
     const float dt = vt::time().delta_time();
     if (dt <= 0) return;
-    for (std::size_t i = 0; i < particles_.size(); ++i) particles_[i]->simulate(dt);
+    particles_.each([dt](ParticleSystem& p) { p.simulate(dt); });
 }
 
 void RenderSystem::scene_unloading(Scene&) { settings_ = RenderSettings{}; }

@@ -9,6 +9,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/render/assets.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/render_list.h"
 #include "engine/render/render_settings.h"
 
 namespace vt {
@@ -45,10 +46,10 @@ public:
     void set_current_camera(Camera* camera) { current_ = camera; }
 
     // What is enabled on active objects, in the order it was enabled.
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
-    const std::vector<Light*>& lights() const { return lights_; }
-    const std::vector<ParticleSystem*>& particle_systems() const { return particles_; }
+    const std::vector<Camera*>& cameras() const;
+    const std::vector<Renderer*>& renderers() const;
+    const std::vector<Light*>& lights() const;
+    const std::vector<ParticleSystem*>& particle_systems() const;
 
     void post_update() override;
     void scene_unloading(Scene&) override;
@@ -58,23 +59,15 @@ private:
     friend class Renderer;
     friend class Light;
     friend class ParticleSystem;
-    template <class T>
-    static void add(std::vector<T*>& list, T* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-    }
-    template <class T>
-    static void remove(std::vector<T*>& list, T* item) {
-        list.erase(std::remove(list.begin(), list.end(), item), list.end());
-    }
 
     Screen screen_;
     RenderSettings settings_;
     QualitySettings quality_;
     Assets assets_;
-    std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
-    std::vector<Light*> lights_;
-    std::vector<ParticleSystem*> particles_;
+    RenderList<Camera> cameras_{8};
+    RenderList<Renderer> renderers_{256};
+    RenderList<Light> lights_{16};
+    RenderList<ParticleSystem> particles_{32};
     Camera* current_ = nullptr;
 };
 

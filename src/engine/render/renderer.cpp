@@ -50,10 +50,10 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return materials_;
 }
 
-void Renderer::on_enable() { RenderSystem::add(render_system().renderers_, this); }
+void Renderer::on_enable() { render_system().renderers_.add(*this, render_slot_); }
 
 void Renderer::on_disable() {
-    if (RenderSystem* s = find_render_system()) RenderSystem::remove(s->renderers_, this);
+    if (RenderSystem* s = find_render_system()) s->renderers_.remove(render_slot_);
 }
 
 }  // namespace vt

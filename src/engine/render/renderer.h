@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/render_list.h"
 
 namespace vt {
 
@@ -46,6 +47,8 @@ public:
     BOOST_DESCRIBE_CLASS(Renderer, (), (mesh, set_shown), (), ())
 
 private:
+    friend class RenderList<Renderer>;
+    RenderSlot render_slot_;
     void make_own(std::size_t slot);
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> own_;  // per slot: the material is this renderer's copy

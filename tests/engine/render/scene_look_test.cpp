@@ -141,3 +141,35 @@ TEST_F(ParticleTest, FrozenAtTimeScaleZeroAndGoneWithItsObject) {
     EXPECT_EQ(ps->particle_count(), 0);
     EXPECT_TRUE(render_system().particle_systems().empty());
 }
+
+TEST_F(EngineTest, TheDrawListsKeepTheOrderOfEnablingThroughManyJoinsAndLeavesAndCopiesJoinOnTheirOwn) {
+    std::vector<Light*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(engine.create_object("L" + std::to_string(i)).add_component<Light>());
+    std::vector<Light*> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0)
+            made[i]->set_on(false);
+        else if (i % 7 == 0)
+            made[i]->game_object().set_active(false);
+        else
+            expected.push_back(made[i]);
+    }
+    EXPECT_EQ(render_system().lights(), expected);
+
+    // Back on: they join at the end, once, however often they are switched.
+    made[3]->set_on(true);
+    made[3]->set_on(true);
+    made[7]->game_object().set_active(true);
+    GameObject* copy = engine.instantiate(made[1]->game_object());
+    expected.push_back(made[3]);
+    expected.push_back(made[7]);
+    expected.push_back(copy->get_component<Light>());
+    EXPECT_EQ(render_system().lights(), expected);
+
+    made[1]->set_on(false);
+    expected.erase(expected.begin());
+    engine.destroy(copy);
+    frames(1);
+    expected.pop_back();
+    EXPECT_EQ(render_system().lights(), expected);
+}
