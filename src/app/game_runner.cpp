@@ -88,24 +88,37 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
 namespace vt::app {
 
 int run_game(const GameOptions& options, const CommonOptions& common) {
+    // The build list is read before anything is written, so that a refused --scene leaves no data
+    // folder, store or log behind. Its lines reach the log file once that exists.
+    std::vector<SceneDefinition> list;
+    std::vector<std::string> early_lines;
+    {
+        LogCapture early;
+        set_log_to_stderr(false);
+        if (auto dir = find_content_dir(); dir.empty())
+            log("no content folder found (set VT_CONTENT_DIR); running the empty placeholder scenes");
+        else
+            list = scene_build_list(dir);
+        set_log_to_stderr(true);
+        early_lines = early.lines();
+    }
+    Engine engine;
+    if (!list.empty()) engine.set_build_list(std::move(list));
+    const int scenes = static_cast<int>(engine.build_list().size());
+    if (options.scene >= scenes) {
+        for (const std::string& line : early_lines) std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "vantage: --scene %d is not in the build list (0..%d)\n", options.scene, scenes - 1);
+        return 2;
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(common.data_dir, ec);
     if (ec || !set_log_file(common.data_dir / "vantage.log"))
         logf("the data folder {} cannot be written; the log goes to standard error only", common.data_dir.string());
+    for (const std::string& line : early_lines) log(line);
 
     vt::random::seed(options.seed);
     set_store(Store::open(common.data_dir));
-    Engine engine;
-    if (auto dir = find_content_dir(); dir.empty()) {
-        log("no content folder found (set VT_CONTENT_DIR); running the empty placeholder scenes");
-    } else if (auto list = scene_build_list(dir); !list.empty()) {
-        engine.set_build_list(std::move(list));
-    }
-    const int scenes = static_cast<int>(engine.build_list().size());
-    if (options.scene >= scenes) {
-        std::fprintf(stderr, "vantage: --scene %d is not in the build list (0..%d)\n", options.scene, scenes - 1);
-        return 2;
-    }
     // There is no window front-end yet: every run is headless.
     const double dt = options.dt.value_or(1.0 / 60.0);
     const bool paced = !options.frames.has_value();

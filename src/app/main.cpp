@@ -6,6 +6,7 @@
 #include "app/command.h"
 #include "app/game_runner.h"
 #include "engine/device/device.h"
+#include "vantage_version.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void print_help() {
         "\n"
         "options:\n"
         "  --help              this text\n"
+        "  --version           the version and the commit it was built from\n"
         "  --headless          run without a window\n"
         "  --frames N          stop after N frames\n"
         "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
 
     if (!rest.empty() && rest[0] == "--help") {
         print_help();
+        return 0;
+    }
+    if (!rest.empty() && rest[0] == "--version") {
+        std::printf("vantage %s (%s)\n", VT_VERSION, VT_COMMIT);
         return 0;
     }
     if (!rest.empty() && !rest[0].starts_with("--")) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -71,6 +72,15 @@ int run_store_tool(const std::vector<std::string>& args, const std::filesystem::
         } else {
             return bad(err, "unknown type '" + type + "'");
         }
+    }
+
+    // Reading a folder that holds no store finds no keys; it does not make one.
+    const bool reading = cmd == "dump" || cmd == "get";
+    std::error_code ec;
+    if (reading && !std::filesystem::is_regular_file(data_dir / Store::kFileName, ec)) {
+        if (cmd == "dump") return 0;
+        err << "store: no key '" << args[1] << "' (there is no store in " << data_dir.string() << ")\n";
+        return 1;
     }
 
     const auto store = Store::open(data_dir);

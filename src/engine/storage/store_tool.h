@@ -8,7 +8,8 @@
 //   clear                         delete every key
 //
 // Exit codes: 0 done; 1 the key is absent (get), or the store in `data_dir` cannot be used or
-// written; 2 bad arguments (with a one-line message on `err`).
+// written; 2 bad arguments (with a one-line message on `err`). dump and get on a folder without a
+// store find no keys and create nothing.
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
