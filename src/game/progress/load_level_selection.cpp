@@ -1,12 +1,18 @@
 #include "game/progress/load_level_selection.h"
 
-#include "engine/core/engine.h"
 #include "engine/reflect/component_registration.h"
+#include "game/progress/surviving_copy.h"
 
 namespace vt::game {
 
 VT_COMPONENT(LoadLevelSelection, "LoadLevelSelection");
 
-void LoadLevelSelection::awake() { engine().dont_destroy_on_load(game_object()); }
+namespace {
+Ref<LoadLevelSelection> survivor;
+}  // namespace
+
+LoadLevelSelection* LoadLevelSelection::Instance() { return surviving_copy(survivor); }
+
+void LoadLevelSelection::awake() { keep_first_copy(survivor, *this); }
 
 }  // namespace vt::game

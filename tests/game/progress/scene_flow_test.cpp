@@ -68,12 +68,21 @@ TEST_F(SceneFlowTest, TheFirstFlagsObjectLivesOnAndLaterCopiesRemoveThemselves) 
     EXPECT_EQ(first->game_object().scene(), &engine.persistent_scene());
 }
 
-TEST_F(SceneFlowTest, TheSelectionMarkerSurvivesLoadsWithItsFlag) {
+TEST_F(SceneFlowTest, OneSelectionMarkerSurvivesLoadsWithItsFlagHoweverOftenTheLoadingSceneIsEntered) {
     builders[0] = [](Engine& e) { e.create_object("Selection").add_component<LoadLevelSelection>(); };
     engine.load_scene_now(0);
-    all<LoadLevelSelection>().front()->loadLevel = true;
-    go(3);
+    LoadLevelSelection* first = LoadLevelSelection::Instance();
+    ASSERT_NE(first, nullptr);
+    for (int visit = 0; visit < 4; ++visit) {
+        go(3);
+        go(0);
+    }
+    go(2);
     ASSERT_EQ(all<LoadLevelSelection>().size(), 1u);
+    EXPECT_EQ(LoadLevelSelection::Instance(), first);
+    first->loadLevel = true;
+    go(0);
+    go(3);
     EXPECT_TRUE(all<LoadLevelSelection>().front()->loadLevel);
 }
 
