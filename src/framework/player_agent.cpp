@@ -6,9 +6,15 @@ namespace vt {
 
 VT_COMPONENT(PlayerAgent, "PlayerAgent");
 
+PlayerAgent::DamageRule& PlayerAgent::every_body_rule() {
+    static DamageRule rule;
+    return rule;
+}
+
 void PlayerAgent::ApplyDamage(float damage) {
     if (invulnerable) return;
-    if (damage_rule_ && !damage_rule_(*this, damage)) return;
+    const DamageRule& rule = damage_rule_ ? damage_rule_ : every_body_rule();
+    if (rule && !rule(*this, damage)) return;
     hitPoints -= damage;
 }
 

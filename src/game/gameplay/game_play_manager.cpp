@@ -20,6 +20,15 @@
 namespace vt::game {
 
 VT_COMPONENT(GamePlayManager, "GamePlayManager");
+ZU_EDITOR_ATTRIBUTES(GamePlayManager);
+
+const ZU::ZU_EditorAttributes& GamePlayManager::EditorAttributes() {
+    static const ZU::ZU_EditorAttributes table{
+        {ZU::ZU_ClassHeaderAttribute("Game Play Manager",
+                                     "Pause, failure, completion with its rewards, the health offer and the ways out.")},
+        {}};
+    return table;
+}
 
 namespace {
 
@@ -55,15 +64,13 @@ bool unlock_next(Mode mode, std::int32_t selection_value) {
 GamePlayManager* GamePlayManager::Instance() { return SceneSingleton<GamePlayManager>::instance(); }
 
 void GamePlayManager::awake() {
+    attach_damage_rule_to_every_body();
     audio::set_paused(sound_off(keys::On));
     CurrentLevel = store().get_int(keys::CurrentLevel, 0);
 }
 
 void GamePlayManager::start() {
     audio::set_paused(sound_off(keys::On));
-    std::vector<PlayerAgent*> bodies;
-    engine().find_objects_of_type(bodies, true);
-    for (PlayerAgent* body : bodies) attach_damage_rule(*body);
 }
 
 // ----- panels ---------------------------------------------------------------------------------
@@ -106,6 +113,7 @@ void GamePlayManager::show_cross_hair() {
 // ----- pause ----------------------------------------------------------------------------------
 
 void GamePlayManager::Pause() {
+    if (GameDone) return;  // the end panels have their own ways out; a freeze would stop their delays
     hide_cross_hair();
     audio::set_paused(true);
     EnablePanel(kPausePanel);
@@ -113,6 +121,16 @@ void GamePlayManager::Pause() {
 }
 
 void GamePlayManager::TimeScale_0() { time().set_time_scale(0.f); }
+
+// The mission ends while the pause panel is up (inside the half second before the freeze, or
+// after it): the end wins. The freeze is dropped, the world runs again so that the end panel and
+// the results follow on time, and the pause panel goes at once.
+void GamePlayManager::end_pause() {
+    cancel_invoke("TimeScale_0");
+    if (!panel_showing(kPausePanel)) return;
+    if (time().time_scale() == 0.f) time().set_time_scale(1.f);
+    if (GameObject* p = panel(kPausePanel)) p->set_active(false);
+}
 
 void GamePlayManager::Resume() {
     show_cross_hair();
@@ -146,23 +164,30 @@ void GamePlayManager::Home() {
 }
 
 void GamePlayManager::Next() {
-    auto* selection = engine().find_object_of_type<LoadLevelSelection>();
+    LoadLevelSelection* selection = LoadLevelSelection::Instance();
     if (!selection) {
         log("no LoadLevelSelection in the loaded scenes: the next mission is not started");
         return;
     }
     selection->loadLevel = true;
+    time().set_time_scale(1.f);
     Store& s = store();
     s.set_int(keys::CurrentLevel, saturated(static_cast<std::int64_t>(s.get_int(keys::CurrentLevel, 0)) + 1));
     engine().load_scene(scenes::Loading);
 }
 
-void GamePlayManager::LoadScene(int index) { engine().load_scene(index); }
+// The next scene starts at the normal speed whichever way the mission is left (a pause may have
+// frozen it, and the loading scene's hand-over counts game time).
+void GamePlayManager::LoadScene(int index) {
+    time().set_time_scale(1.f);
+    engine().load_scene(index);
+}
 
 // ----- end of the mission -------------------------------------------------------------------------
 
 void GamePlayManager::GameFailed() {
     if (panel_showing(kCompletePanel)) return;
+    end_pause();
     invoke("Stats", kStatsDelayAfterFail);
     if (GameObject* stats = StatsPanel.get(); stats && stats->transform().child_count() > 0)
         if (auto* sound = stats->transform().children().front()->game_object().get_component<SoundSource>())
@@ -175,6 +200,7 @@ void GamePlayManager::GameFailed() {
 
 void GamePlayManager::GameComplete() {
     if (panel_showing(kFailPanel)) return;
+    end_pause();
     IsCompleted = true;
     audio::set_paused(true);
     hide_cross_hair();

@@ -7,9 +7,11 @@
 // offer. Completion shows panel 1 after 0.5 s and the results panel after 3 s; failure shows
 // panel 2 at once and the results panel after 2.95 s. Pausing shows panel 0 at once and freezes
 // the game (time scale 0) half a second later, unless resumed first. All delays count game time.
+// A mission that ends while the pause panel is up ends at once: the pause panel goes, the freeze
+// is dropped and the end panel and results follow on time. Once ended, a mission is not paused.
 //
-// The manager also puts the mission's rules on the player's body (see player_damage_rule.h): it
-// attaches them to every PlayerAgent of the loaded scenes on its first frame.
+// The manager also puts the mission's rules on the player's body (see player_damage_rule.h): when
+// it is created it sets them for every PlayerAgent, including bodies that appear later.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/reflect/field_types.h"
 #include "game/gameplay/rewards.h"
 #include "game/scripting/canvas_group_manager.h"
+#include "game/scripting/zu_attributes.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {
@@ -73,6 +76,9 @@ public:
     void awake() override;
     void start() override;
 
+    // The inspector's class header.
+    static const ZU::ZU_EditorAttributes& EditorAttributes();
+
     BOOST_DESCRIBE_CLASS(GamePlayManager, (ZU::ZU_Behaviour),
                          (Panel_Refrences, CrossHair, RewardData, StatsPanel, SkipButton, Continue, CurrentLevel,
                           ActionCamLayerMask, GameDone, IsSkipped, IsCompleted, Pause, Resume, Restart, Home, Next,
@@ -85,6 +91,7 @@ private:
     // fixed panel, since the failure path runs every frame while the ammunition is out).
     GameObject* panel(int index);
     bool panel_showing(int index);
+    void end_pause();
     void hide_cross_hair();
     void show_cross_hair();
     void pay_campaign_reward();

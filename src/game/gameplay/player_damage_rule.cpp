@@ -6,7 +6,7 @@
 
 namespace vt::game {
 
-void attach_damage_rule(PlayerAgent& body) { body.set_damage_rule(&player_damage_rule); }
+void attach_damage_rule_to_every_body() { PlayerAgent::set_rule_for_every_body(&player_damage_rule); }
 
 bool player_damage_rule(PlayerAgent& body, float) {
     GamePlayManager* manager = GamePlayManager::Instance();

@@ -15,9 +15,10 @@ namespace vt::game {
 
 inline constexpr float kLowHealth = 10.f;
 
-// Puts the rule on a body. GamePlayManager does this for every body of the loaded scenes on its
-// first frame; call it for a body made later.
-void attach_damage_rule(PlayerAgent& body);
+// Puts the rule on every player body, those made later included (GamePlayManager does this when
+// it is created). Bodies outside a mission are unaffected: without a manager the rule lets the
+// damage through.
+void attach_damage_rule_to_every_body();
 
 // The rule itself: whether this hit's damage is subtracted.
 bool player_damage_rule(PlayerAgent& body, float damage);

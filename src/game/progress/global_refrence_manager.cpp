@@ -7,6 +7,15 @@
 namespace vt::game {
 
 VT_COMPONENT(GlobalRefrenceManager, "GlobalRefrenceManager");
+ZU_EDITOR_ATTRIBUTES(GlobalRefrenceManager);
+
+const ZU::ZU_EditorAttributes& GlobalRefrenceManager::EditorAttributes() {
+    static const ZU::ZU_EditorAttributes table{
+        {ZU::ZU_ClassHeaderAttribute("Global Refrences",
+                                     "The references the scene's components share; SwitchQuality sets the graphics level.")},
+        {}};
+    return table;
+}
 
 GlobalRefrenceManager* GlobalRefrenceManager::Instance() { return SceneSingleton<GlobalRefrenceManager>::instance(); }
 

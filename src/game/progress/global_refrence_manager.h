@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/field_types.h"
+#include "game/scripting/zu_attributes.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {
@@ -23,6 +24,9 @@ public:
 
     // Sets the graphics quality level (0 low, 1 high; other levels are refused with a log line).
     void SwitchQuality(int index);
+
+    // The inspector's class header.
+    static const ZU::ZU_EditorAttributes& EditorAttributes();
 
     BOOST_DESCRIBE_CLASS(GlobalRefrenceManager, (ZU::ZU_Behaviour),
                          (Player, DoorOpenClose, OpenDistance, CloseDistance, SwitchQuality), (), ())

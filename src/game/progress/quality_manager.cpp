@@ -8,6 +8,15 @@
 namespace vt::game {
 
 VT_COMPONENT(QualityManager, "QualityManager");
+ZU_EDITOR_ATTRIBUTES(QualityManager);
+
+const ZU::ZU_EditorAttributes& QualityManager::EditorAttributes() {
+    static const ZU::ZU_EditorAttributes table{
+        {ZU::ZU_ClassHeaderAttribute("Quality Settings",
+                                     "Objects To Change are shown at high quality and hidden at low quality.")},
+        {}};
+    return table;
+}
 
 QualityManager* QualityManager::Instance() { return SceneSingleton<QualityManager>::instance(); }
 

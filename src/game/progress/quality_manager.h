@@ -8,6 +8,7 @@
 #include <boost/describe.hpp>
 
 #include "engine/core/ref.h"
+#include "game/scripting/zu_attributes.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {
@@ -20,6 +21,9 @@ public:
     static QualityManager* Instance();
 
     void awake() override;
+
+    // The inspector's class header.
+    static const ZU::ZU_EditorAttributes& EditorAttributes();
 
     BOOST_DESCRIBE_CLASS(QualityManager, (ZU::ZU_Behaviour), (ObjectsToChange, CurrentActiveQuality), (), ())
 };

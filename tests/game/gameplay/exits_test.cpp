@@ -25,9 +25,9 @@ TEST_F(GameplayTest, RestartReloadsTheMapExceptCampaignLevelFiveWhichGoesThrough
         play(c.map);
         AlwaysActive::Instance()->Fix = false;
         GamePlayManager* before = gm();
-        before->GameFailed();
         gm()->Pause();
-        seconds(1);  // frozen
+        seconds(1);
+        ASSERT_EQ(engine.time().time_scale(), 0.f);
         gm()->Restart();
         EXPECT_EQ(engine.time().time_scale(), 1.f);
         frames(1);
@@ -106,4 +106,31 @@ TEST_F(GameplayTest, LoadSceneTakesAnIndexOfTheBuildListAndRefusesAnyOther) {
     gm()->LoadScene(6);
     frames(1);
     EXPECT_EQ(engine.active_scene_index(), 6);
+}
+
+TEST_F(GameplayTest, LeavingAFrozenPauseByNextOrLoadSceneStartsTheNextSceneAtNormalSpeed) {
+    // The loading scene's hand-over counts game time: a scene entered at time scale 0 never moves on.
+    struct Case {
+        const char* exit;
+        void (*leave)(GamePlayManager&);
+        int lands_in;
+    } cases[] = {
+        {"Next", [](GamePlayManager& m) { m.Next(); }, 0},
+        {"LoadScene(0)", [](GamePlayManager& m) { m.LoadScene(0); }, 0},
+        {"LoadScene(5)", [](GamePlayManager& m) { m.LoadScene(5); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exit);
+        play(3);
+        gm()->Pause();
+        seconds(1);
+        ASSERT_EQ(engine.time().time_scale(), 0.f);
+        c.leave(*gm());
+        frames(1);
+        EXPECT_EQ(engine.active_scene_index(), c.lands_in);
+        EXPECT_EQ(engine.time().time_scale(), 1.f);
+        const float t = engine.time().time();
+        seconds(1);
+        EXPECT_GT(engine.time().time(), t);
+    }
 }

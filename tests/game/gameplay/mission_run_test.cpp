@@ -7,7 +7,11 @@
 
 #include "engine/reflect/scene_loader.h"
 #include "engine/storage/store_tool.h"
+#include "engine/core/type_registry.h"
+#include "game/progress/global_refrence_manager.h"
 #include "game/progress/load_scene.h"
+#include "game/progress/quality_manager.h"
+#include "game/scripting/zu_attributes.h"
 #include "gameplay_fixture.h"
 
 using namespace vt;
@@ -85,7 +89,6 @@ TEST_F(GameplayTest, AGameplaySceneFileWiresTheManagerAndItsButtonsCallItByName)
     EXPECT_FALSE(m->ActionCamLayerMask.contains(0));
     EXPECT_TRUE(m->openCloseWindow);
     EXPECT_EQ(m->RewardData->RewardsList.at(0).LevelName, "Forest");
-    EXPECT_TRUE(body()->has_damage_rule());
 
     m->game_object().send_message("Pause");
     EXPECT_TRUE(engine.find("Pause Panel", true)->active_self());
@@ -96,4 +99,22 @@ TEST_F(GameplayTest, AGameplaySceneFileWiresTheManagerAndItsButtonsCallItByName)
     seconds(3.1);
     EXPECT_TRUE(engine.find("Done Panel", true)->active_self());
     EXPECT_TRUE(engine.find("Stats", true)->active_self());
+}
+
+TEST(GameplayEditor, TheScenesManagersCarryTheirInspectorHeaders) {
+    TypeRegistry& reg = TypeRegistry::instance();
+    const struct {
+        const TypeInfo& type;
+        const char* header;
+    } cases[] = {
+        {reg.ensure<GamePlayManager>(), "GAME PLAY MANAGER"},
+        {reg.ensure<GlobalRefrenceManager>(), "GLOBAL REFRENCES"},
+        {reg.ensure<QualityManager>(), "QUALITY SETTINGS"},
+    };
+    for (const auto& c : cases) {
+        const auto headers = ZU::ClassHeadersOf(c.type);
+        ASSERT_EQ(headers.size(), 1u) << c.header;
+        EXPECT_EQ(headers[0]->header, c.header);
+        EXPECT_EQ(headers[0]->iconName, "icon_v2");
+    }
 }

@@ -88,3 +88,33 @@ TEST_F(GameplayTest, PanelsShowOneAtATimeAndAnIndexOutsideTheListShowsNone) {
     gm()->Pause();
     EXPECT_EQ(panels(), "");
 }
+
+TEST_F(GameplayTest, AMissionEndingWhilePausedEndsAtOnceAndItsPanelsFollowOnTime) {
+    // Inside the half second before the freeze, and after it (a direct call while frozen).
+    for (double paused_for : {0.2, 1.0}) {
+        for (bool completed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (completed ? "completion" : "failure") << " after " << paused_for << " s");
+            store().delete_all();
+            store().set_int(keys::CurrentLevel, 1);
+            play(2);
+            gm()->Pause();
+            seconds(paused_for);
+            completed ? gm()->GameComplete() : gm()->GameFailed();
+            EXPECT_EQ(panels(), completed ? "" : "2");
+            EXPECT_EQ(engine.time().time_scale(), 1.f);
+            seconds(0.6);
+            EXPECT_EQ(panels(), completed ? "1" : "2");
+            EXPECT_FALSE(cross_hair_shown());
+            EXPECT_EQ(engine.time().time_scale(), 1.f);
+            seconds(2.5);
+            EXPECT_TRUE(stats_panel()->active_self());
+            EXPECT_EQ(store().has_key("Level2"), completed);
+
+            // Once ended, the pause button does nothing.
+            gm()->Pause();
+            seconds(1);
+            EXPECT_EQ(panels(), completed ? "1" : "2");
+            EXPECT_EQ(engine.time().time_scale(), 1.f);
+        }
+    }
+}

@@ -62,20 +62,31 @@ TEST_F(GameplayTest, AfterTheMissionEndsThePlayerTakesNoDamage) {
     EXPECT_EQ(panels(), "");
 }
 
-TEST_F(GameplayTest, ABodyMadeLaterTakesTheRuleWhenAttachedAndWithoutAManagerDamageIsPlain) {
+TEST_F(GameplayTest, BodiesSpawnedOrActivatedAfterTheManagerStartedFollowTheRuleAndOutsideAMissionDamageIsPlain) {
     play(2);
-    GameObject& extra = engine.create_object("Second body");
-    auto* late = extra.add_component<PlayerAgent>();
-    EXPECT_FALSE(late->has_damage_rule());
-    attach_damage_rule(*late);
     device_settings().reachability = NetworkReachability::not_reachable;
+    GameObject& spawned = engine.create_object("Spawned body");
+    auto* late = spawned.add_component<PlayerAgent>();
     late->hitPoints = 5;
     late->ApplyDamage(1);
+    EXPECT_EQ(late->hitPoints, 5.f);
     EXPECT_TRUE(gm()->GameDone);
+
+    engine.load_scene_now(0);
+    engine.load_scene_now(3);
+    GameObject& held_back = engine.create_object("Respawned body");
+    held_back.set_active(false);
+    auto* respawned = held_back.add_component<PlayerAgent>();
+    frames(2);
+    held_back.set_active(true);
+    device_settings().reachability = NetworkReachability::via_carrier;
+    respawned->hitPoints = 9;
+    respawned->ApplyDamage(4);
+    EXPECT_EQ(respawned->hitPoints, 9.f);
+    EXPECT_EQ(panels(), "3");
 
     engine.load_scene_now(1);  // the menu: no manager
     auto* loose = engine.create_object("Body").add_component<PlayerAgent>();
-    attach_damage_rule(*loose);
     loose->hitPoints = 5;
     loose->ApplyDamage(8);
     EXPECT_EQ(loose->hitPoints, -3.f);
