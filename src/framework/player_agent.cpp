@@ -1,21 +1,123 @@
 #include "framework/player_agent.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/reflect/component_registration.h"
+#include "framework/hit_marker.h"
+#include "framework/weapon_inventory.h"
+#include "framework/weapon_mount.h"
+#include "framework/player_walker.h"
+#include "framework/player_camera.h"
+#include "framework/look_controller.h"
+#include "framework/input_state.h"
+#include "framework/aim_sights.h"
 
 namespace vt {
 
 VT_COMPONENT(PlayerAgent, "PlayerAgent");
+
+namespace {
+constexpr float kChestHeight = 0.8f;
+constexpr float kSettleEpsilon = 0.002f;
+// An exponential approach reaches within 2% after four time constants.
+constexpr float kTimeConstant = PlayerAgent::kBulletTimeSettle / 4.f;
+}  // namespace
 
 PlayerAgent::DamageRule& PlayerAgent::every_body_rule() {
     static DamageRule rule;
     return rule;
 }
 
-void PlayerAgent::ApplyDamage(float damage) {
-    if (invulnerable) return;
+PlayerAgent::HealthLostHook& PlayerAgent::every_body_hook() {
+    static HealthLostHook hook;
+    return hook;
+}
+
+void PlayerAgent::awake() {
+    // A bare body (scripted targets, tests) needs nothing else; a walking player needs its parts.
+    if (!walker) return;
+    if (!inventory) logf("PlayerAgent on '{}': no weapon inventory linked; the player runs unarmed", game_object().name());
+    if (!playerCamera) logf("PlayerAgent on '{}': no player camera linked", game_object().name());
+    if (!input) logf("PlayerAgent on '{}': no input state linked; the player cannot be steered", game_object().name());
+}
+
+bool PlayerAgent::take_hit(float damage) {
+    if (!std::isfinite(damage) || damage < 0) {
+        logf("PlayerAgent: refused a damage of {}", damage);
+        return false;
+    }
+    TotalHealthLost += damage;
+    const HealthLostHook& hook = health_lost_hook_ ? health_lost_hook_ : every_body_hook();
+    if (hook) hook(*this, damage);
+    if (invulnerable) return true;
     const DamageRule& rule = damage_rule_ ? damage_rule_ : every_body_rule();
-    if (rule && !rule(*this, damage)) return;
+    if (rule && !rule(*this, damage)) return true;
     hitPoints -= damage;
+    return true;
+}
+
+void PlayerAgent::ApplyDamage(float damage) { take_hit(damage); }
+
+void PlayerAgent::ApplyDamageFrom(float damage, const Vec3& attacker_position) {
+    if (!take_hit(damage)) return;
+    if (!std::isfinite(attacker_position.x) || !std::isfinite(attacker_position.y) ||
+        !std::isfinite(attacker_position.z))
+        return;
+    Vec3 to = attacker_position - transform().position();
+    to.y = 0;
+    float len = glm::length(to);
+    last_hurt_direction_ = len > 1e-4f ? to / len : transform().transform_direction(kVecForward);
+    last_hurt_time_ = engine().time().unscaled_time();
+    if (hurt_hook_) hurt_hook_(*this, last_hurt_direction_, damage);
+}
+
+void PlayerAgent::UpdateHitTime() {
+    last_hit_time_ = engine().time().unscaled_time();
+    if (hitMarker) hitMarker->Show();
+}
+
+InventoryWeapon* PlayerAgent::current_weapon() const { return inventory ? inventory->current() : nullptr; }
+
+Vec3 PlayerAgent::chest_point() const {
+    const Transform& t = transform();
+    return t.position() + t.transform_direction(kVecUp) * kChestHeight;
+}
+
+void PlayerAgent::update() { steer_time_scale(); }
+
+void PlayerAgent::steer_time_scale() {
+    Time& time = engine().time();
+    float real_dt = time.unscaled_delta_time();
+
+    if (bulletTime != episode_on_) {  // an episode starts or was cleared
+        episode_on_ = bulletTime;
+        episode_elapsed_ = 0;
+        steering_ = true;
+    }
+    // A pause belongs to whoever set it: no steering and no episode clock until it is lifted.
+    if (time.time_scale() <= 0.f) return;
+
+    if (bulletTime && bulletTimeLength > 0) {
+        episode_elapsed_ += real_dt;
+        if (episode_elapsed_ >= bulletTimeLength) {
+            bulletTime = episode_on_ = false;
+            episode_elapsed_ = 0;
+            steering_ = true;
+        }
+    }
+    if (!steering_) return;
+
+    float target = bulletTime ? clamp(bulletTimeSpeed, 0.01f, 1.f) : 1.f;
+    float now = time.time_scale();
+    float next = now + (target - now) * (1.f - std::exp(-real_dt / kTimeConstant));
+    if (std::fabs(next - target) < kSettleEpsilon) {
+        next = target;
+        if (!bulletTime) steering_ = false;  // back at normal speed: leave the time scale alone
+    }
+    time.set_time_scale(next);
 }
 
 }  // namespace vt
