@@ -1,0 +1,148 @@
+#include "framework/combat/explosion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/combat/damage.h"
+#include "framework/combat/object_pool.h"
+#include "framework/player_agent.h"
+
+namespace vt::combat {
+namespace {
+
+bool part_of(const GameObject& o, const GameObject* root) {
+    return root && (&o == root || o.transform().is_child_of(root->transform()));
+}
+
+// Whether `hit` belongs to the same target as `target` (the same object, body or branch).
+bool same_target(const Collider& hit, const Collider& target) {
+    if (&hit == &target) return true;
+    if (hit.attached_rigid_body() && hit.attached_rigid_body() == target.attached_rigid_body()) return true;
+    const Transform& a = hit.transform();
+    const Transform& b = target.transform();
+    return &a == &b || a.is_child_of(b) || b.is_child_of(a);
+}
+
+struct Target {
+    Collider* collider;
+    Vec3 aim;       // the middle of its collider
+    float falloff;  // 1 at the centre, 0 at the radius
+};
+
+// The closest point of a collider's bounds to the centre, and their middle.
+void measure(const Collider& c, const Vec3& centre, Vec3& closest, Vec3& middle) {
+    Vec3 lo, hi;
+    if (c.world_bounds(lo, hi)) {
+        closest = glm::clamp(centre, lo, hi);
+        middle = (lo + hi) * 0.5f;
+    } else {
+        closest = middle = c.transform().position();
+    }
+}
+
+bool in_sight(const PhysicsWorld& world, const Vec3& centre, const Target& t, std::uint32_t mask, const GameObject* source,
+              std::vector<RaycastHit>& hits) {
+    const Vec3 to = t.aim - centre;
+    const float length = glm::length(to);
+    if (length < 1e-4f) return true;
+    world.raycast_all(centre, to, hits, length, mask, QueryTriggers::ignore);
+    for (const RaycastHit& h : hits) {
+        if (!h.collider || part_of(h.collider->game_object(), source)) continue;
+        return same_target(*h.collider, *t.collider);
+    }
+    return true;
+}
+
+template <class T>
+bool add_once(std::vector<T*>& list, T* item) {
+    if (!item || std::find(list.begin(), list.end(), item) != list.end()) return false;
+    list.push_back(item);
+    return true;
+}
+
+}  // namespace
+
+BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* source, bool by_player) {
+    BlastReport report;
+    if (!(s.explosionRadius > 0 && std::isfinite(s.explosionRadius))) {
+        logf("explosion at ({}, {}, {}): radius {} reaches nothing", centre.x, centre.y, centre.z, s.explosionRadius);
+        return report;
+    }
+    if (s.explosionPoolIndex >= 0)
+        if (ObjectPool* pool = ObjectPool::Instance()) pool->SpawnPooledObj(s.explosionPoolIndex, centre, kIdentity);
+
+    PhysicsWorld& world = physics_world();
+    world.sync_transforms();
+    std::vector<Collider*> found;
+    world.overlap_sphere(centre, s.explosionRadius, found, kAllLayers, QueryTriggers::hit);
+
+    // Everything is gathered before anything is hurt: a blow may set off another blast, hide
+    // objects or move them.
+    std::vector<Target> targets;
+    std::vector<RaycastHit> hits;
+    for (Collider* c : found) {
+        if (part_of(c->game_object(), source)) continue;
+        Vec3 closest, middle;
+        measure(*c, centre, closest, middle);
+        const float falloff = 1.f - clamp01(glm::distance(centre, closest) / s.explosionRadius);
+        Target t{c, middle, falloff};
+        if (falloff > 0 && in_sight(world, centre, t, s.blockingMask.bits, source, hits)) targets.push_back(t);
+    }
+
+    std::vector<PlayerAgent*> players;
+    std::vector<Damageable*> receivers;
+    std::vector<GameObject*> scripted;
+    std::vector<RigidBody*> bodies;
+    struct Blow {
+        float amount;
+        Vec3 direction;
+    };
+    std::vector<Blow> player_blows, receiver_blows, scripted_blows;
+    std::vector<Vec3> pushes;
+    for (const Target& t : targets) {
+        GameObject& o = t.collider->game_object();
+        const Blow blow{s.explosionDamage * t.falloff, t.aim - centre};
+        if (add_once(players, o.get_component_in_parent<PlayerAgent>())) player_blows.push_back(blow);
+        if (Damageable* d = damageable_on(o); d && add_once(receivers, &d->area_receiver())) receiver_blows.push_back(blow);
+        if (add_once(scripted, &o)) scripted_blows.push_back(blow);
+        RigidBody* body = t.collider->attached_rigid_body();
+        if (body && !body->is_kinematic() && add_once(bodies, body)) {
+            const Vec3 away = normalized(normalized(body->position() - centre) + Vec3(0.f, s.upwardLift, 0.f));
+            pushes.push_back(away * (s.explosionForce * t.falloff));
+        }
+    }
+
+    DamageInfo info;
+    info.attacker_position = centre;
+    info.attacker = source;
+    info.by_player = by_player;
+    info.explosion = true;
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (finite_damage(player_blows[i].amount)) {
+            players[i]->ApplyDamage(player_blows[i].amount);
+            ++report.damaged;
+        }
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        info.amount = receiver_blows[i].amount;
+        info.direction = receiver_blows[i].direction;
+        if (!finite_damage(info.amount)) continue;
+        receivers[i]->TakeDamage(info);
+        ++report.damaged;
+    }
+    for (std::size_t i = 0; i < scripted.size(); ++i)
+        if (damage_scripted_target(*scripted[i], scripted_blows[i].amount)) ++report.damaged;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i]->in_world()) {
+            bodies[i]->add_force(pushes[i], ForceMode::impulse);
+            ++report.pushed;
+        }
+    return report;
+}
+
+}  // namespace vt::combat
