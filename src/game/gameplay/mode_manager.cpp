@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
-#include "engine/render/render_system.h"
+#include "engine/render/asset_fields.h"
 #include "engine/storage/store.h"
 #include "game/gameplay/stats_controller.h"
 #include "game/progress/progress_keys.h"
@@ -56,7 +56,7 @@ void ModeManager::awake() {
         set_objective(ObjectivesZombie, zombie, "ObjectivesZombie");
         set_active(ObjectivePanel, true);
         if (const auto* icon = entry_at(Icons, zombie, game_object(), "Icons"))
-            if (Image* display = IconDisplay.get()) display->sprite = assets().sprite(icon->name);
+            if (Image* display = IconDisplay.get()) display->sprite = *icon;
     }
 }
 

@@ -5,13 +5,14 @@
 //
 // Indices into Objectives, ObjectivesZombie, Icons, Challenges and Container come from the store:
 // one outside its array is logged and that one step is skipped.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <boost/describe.hpp>
 
 #include "engine/core/ref.h"
-#include "engine/reflect/field_types.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/scripting/canvas_group_manager.h"
@@ -35,10 +36,10 @@ public:
     Ref<Text> ObjectiveInGame;
     Ref<GameObject> ObjectivePanel;
     Ref<Image> IconDisplay;
-    std::vector<SpriteRef> Icons;
+    std::vector<std::shared_ptr<Sprite>> Icons;
     std::vector<Ref<GameObject>> Container;
     std::vector<std::string> ObjectivesZombie;
-    std::vector<SpriteRef> IconsZombie;
+    std::vector<std::shared_ptr<Sprite>> IconsZombie;
     Ref<StatsController> Stats;
     Ref<CanvasGroupManager> UI_1;
     Ref<CanvasGroupManager> UI_2;

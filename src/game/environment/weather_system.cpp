@@ -1,0 +1,86 @@
+#include "game/environment/weather_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/render/asset_fields.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/store.h"
+#include "game/progress/progress_keys.h"
+
+namespace vt::game {
+
+VT_COMPONENT(WeatherSystem, "WeatherSystem");
+
+namespace {
+
+void set_all(const std::vector<Ref<GameObject>>& objects, bool active) {
+    for (const Ref<GameObject>& o : objects)
+        if (GameObject* obj = o.get()) obj->set_active(active);
+}
+
+}  // namespace
+
+WeatherSystem* WeatherSystem::Instance() { return SceneSingleton<WeatherSystem>::instance(); }
+
+void WeatherSystem::CustomSkybox(std::shared_ptr<Material> material) { render_settings().skybox = std::move(material); }
+
+void WeatherSystem::awake() {
+    CurrentActiveQuality = store().get_int(keys::Quality, 0);
+    const bool high = CurrentActiveQuality != 0;
+    const int weather = store().get_int(keys::CurrentWeather, 0);
+    RenderSettings& look = render_settings();
+
+    if (weather == static_cast<int>(WeatherCode::Snow)) {
+        dress_ground(Snow, kSnowTiling);
+        set_all(ForestObjects, false);
+        if (high) {
+            set_all(SnowObjects, true);
+            fog_sky_and_camera(FogSnow);
+        }
+        set_all(ZombieObjects, false);
+    } else if (weather == static_cast<int>(WeatherCode::Zombie)) {
+        dress_ground(Zombie, kZombieTiling);
+        set_all(ForestObjects, false);
+        set_all(SnowObjects, false);
+        if (high) {
+            set_all(ZombieObjects, true);
+            fog_sky_and_camera(FogZombie);
+            look.fog_density = kZombieFogDensity;
+        }
+    } else {
+        dress_ground(Forest, kForestTiling);
+        if (high) set_all(ForestObjects, true);
+        set_all(SnowObjects, false);
+        set_all(ZombieObjects, false);
+        look.fog = false;
+        look.skybox = Skybox;
+        if (Camera* cam = MainRenderCamera.get()) cam->clear_flags = CameraClear::skybox;
+    }
+}
+
+// A scene without its ground renderer or material is logged and keeps its authored ground.
+void WeatherSystem::dress_ground(const std::shared_ptr<Texture>& texture, float tiling) {
+    Renderer* ground = Ground.get();
+    Material* material = ground ? ground->shared_material().get() : nullptr;
+    if (!material) {
+        logf("'{}': WeatherSystem has no ground material to dress", game_object().name());
+        return;
+    }
+    material->set_main_texture(texture);
+    material->set_main_texture_scale(Vec2(tiling, tiling));
+}
+
+void WeatherSystem::fog_sky_and_camera(const Color& colour) {
+    RenderSettings& look = render_settings();
+    look.fog = true;
+    look.fog_color = colour;
+    look.skybox.reset();
+    if (Camera* cam = MainRenderCamera.get()) {
+        cam->clear_flags = CameraClear::solid_color;
+        cam->background_color = colour;
+    }
+}
+
+}  // namespace vt::game
