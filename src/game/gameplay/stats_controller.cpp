@@ -1,5 +1,6 @@
 #include "game/gameplay/stats_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -27,6 +28,17 @@ StatsController::AmmoGauge& gauge() {
     return g;
 }
 
+// The player body's rule for the health-lost challenges: the display shows the health lost in
+// whole units after every hit the player takes (the body has already counted it).
+void show_health_lost(PlayerAgent& body, float) {
+    StatsController* stats = StatsController::Instance();
+    if (!stats) return;
+    const std::int32_t mode = store().get_int(keys::Mode, 0);
+    const std::int32_t challenge = store().get_int(keys::CurrentChallenge, 0);
+    if (mode == kChallengeMode && (challenge == 7 || challenge == 9))
+        stats->ShowOnDisplay(static_cast<std::int32_t>(std::clamp(body.TotalHealthLost, 0.f, 2e9f)));
+}
+
 }  // namespace
 
 void StatsController::set_ammo_gauge(AmmoGauge g) { gauge() = g; }
@@ -46,6 +58,7 @@ void StatsController::awake() {
     if (mode_ == kChallengeMode)
         if (GameObject* ui = UIParent.get()) ui->set_active(true);
     Player = engine().find_object_of_type<PlayerAgent>();
+    PlayerAgent::set_health_lost_hook_for_every_body(&show_health_lost);
 }
 
 void StatsController::late_update() {

@@ -85,6 +85,18 @@ TEST_F(ModeSetupTest, HeadHitsAndLongRangeKillsOnlyCountOutsideChallenges) {
     EXPECT_EQ(display->text(), "");
 }
 
+TEST_F(ModeSetupTest, TheHealthLostChallengesShowTheWholeUnitsLost) {
+    for (int challenge : {7, 9, 8}) {
+        SCOPED_TRACE(challenge);
+        store().delete_all();
+        start_mission(Mode::Challenge, keys::CurrentChallenge, challenge);
+        body()->ApplyDamage(5.5f);
+        body()->ApplyDamageFrom(7.2f, Vec3(3.f, 0.f, 0.f));
+        EXPECT_EQ(display->text(), challenge == 8 ? "" : "12");
+        EXPECT_FALSE(gm()->IsCompleted);
+    }
+}
+
 TEST_F(ModeSetupTest, TheCompletionCheckCompletesWhateverTheCountersSay) {
     start_mission(Mode::Challenge, keys::CurrentChallenge, 4);
     stats->KillEvent();
