@@ -125,7 +125,7 @@ BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* so
     info.explosion = true;
     for (std::size_t i = 0; i < players.size(); ++i)
         if (finite_damage(player_blows[i].amount)) {
-            players[i]->ApplyDamage(player_blows[i].amount);
+            players[i]->ApplyDamageFrom(player_blows[i].amount, centre);
             ++report.damaged;
         }
     for (std::size_t i = 0; i < receivers.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "framework/combat/damage.h"
 #include "framework/combat/object_pool.h"
 #include "support/engine_fixture.h"
 
@@ -16,6 +17,17 @@ namespace vt::test {
 class CombatTest : public EngineTest {
 protected:
     ObjectPool* pool = nullptr;
+
+    void TearDown() override { combat::set_scripted_damage(nullptr); }
+
+    // A box collider on its own object.
+    static GameObject& box(Engine& e, const std::string& name, Vec3 at, Vec3 size = Vec3(1.f), int layer = 0) {
+        GameObject& o = e.create_object(name);
+        o.set_layer(layer);
+        o.transform().set_position(at);
+        o.add_component<BoxCollider>()->set_size(size);
+        return o;
+    }
 
     // An inactive template with a unit box and a body (or without them).
     static GameObject& make_template(Engine& e, const std::string& name, bool physical = true) {

@@ -25,15 +25,6 @@ namespace {
 
 class DamageTest : public test::CombatTest {
 protected:
-    void TearDown() override { combat::set_scripted_damage(nullptr); }
-
-    static GameObject& box(Engine& e, const std::string& name, Vec3 at, Vec3 size = Vec3(1.f), int layer = 0) {
-        GameObject& o = e.create_object(name);
-        o.set_layer(layer);
-        o.transform().set_position(at);
-        o.add_component<BoxCollider>()->set_size(size);
-        return o;
-    }
     static NpcHealth& npc(Engine& e, Vec3 at, NpcBrain** brain_out = nullptr) {
         GameObject& o = box(e, "Npc", at, Vec3(0.6f, 1.8f, 0.6f), combat::kNpcLayer);
         auto* brain = o.add_component<NpcBrain>();

@@ -1,0 +1,66 @@
+#include "framework/combat/impact_effects.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/reflect/component_registration.h"
+#include "framework/combat/bullet_tracer.h"
+#include "framework/combat/object_pool.h"
+
+namespace vt {
+
+VT_COMPONENT(ImpactEffects, "ImpactEffects");
+
+ImpactEffects* ImpactEffects::Instance() { return SceneSingleton<ImpactEffects>::instance(); }
+
+const ImpactEffects::SurfaceEffect& ImpactEffects::surface_of(const Collider* c) const {
+    if (c)
+        for (const SurfaceEffect& s : surfaces)
+            if (c->game_object().compare_tag(s.tag)) return s;
+    return defaultSurface;
+}
+
+void ImpactEffects::PlayImpactEffects(const Collider* hitcol, const Vec3& hitPoint, bool NpcAttack, bool meleeAttack,
+                                      const Vec3& rayNormal) {
+    const SurfaceEffect& s = surface_of(hitcol);
+    int index = s.impactPoolIndex;
+    if (meleeAttack && !NpcAttack && s.meleeImpactPoolIndex >= 0) index = s.meleeImpactPoolIndex;
+    if (index < 0) return;
+    if (ObjectPool* pool = ObjectPool::Instance()) pool->SpawnPooledObj(index, hitPoint, look_rotation(rayNormal));
+}
+
+void ImpactEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
+    if (!hit.collider || hit.collider->is_trigger() || (meleeAttack && !meleeMarks)) return;
+    const SurfaceEffect& s = surface_of(hit.collider);
+    if (s.markPoolIndex < 0) return;
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!pool) return;
+    // A mark faces out of the surface, turned at random about it so that marks do not repeat.
+    const Quat facing = angle_axis(random::range(0.f, 360.f), hit.normal) * look_rotation(hit.normal);
+    GameObject* mark = pool->SpawnPooledObj(s.markPoolIndex, hit.point + hit.normal * markOffset, facing);
+    if (!mark) return;
+    if (Transform* onto = hit.transform()) mark->transform().set_parent(onto, true);
+}
+
+bool ImpactEffects::under_water(const Vec3& p) {
+    physics_world().overlap_sphere(p, 0.01f, overlap_, kAllLayers, QueryTriggers::hit);
+    for (Collider* c : overlap_)
+        if (c->is_trigger() && c->game_object().compare_tag(waterTag)) return true;
+    return false;
+}
+
+void ImpactEffects::BulletTracers(const Vec3& direction, const Vec3& position, float tracerDist, float tracerDistSwim,
+                                  bool) {
+    if (tracerPoolIndex < 0 || glm::length(direction) < 1e-5f) return;
+    const float length = under_water(position) ? tracerDistSwim : tracerDist;
+    if (!(length > 0)) return;
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!pool) return;
+    GameObject* tracer = pool->SpawnPooledObj(tracerPoolIndex, position, look_rotation(direction));
+    if (!tracer) return;
+    if (auto* streak = tracer->get_component<BulletTracer>()) streak->Fire(length);
+}
+
+}  // namespace vt
