@@ -531,11 +531,26 @@ std::string refusal_line(const std::string& what, const Problems& problems) {
 }
 
 bool valid_prefab_name(std::string_view name) {
-    if (name.empty() || name.size() > 128 || name.front() == '.' || name.front() == ' ') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-               c == '-' || c == '.';
-    });
+    if (name.empty() || name.size() > 128) return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = std::min(name.find('/', start), name.size());
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part.front() == '.' || part.front() == ' ') return false;
+        if (!std::all_of(part.begin(), part.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                       c == '_' || c == '-' || c == '.';
+            }))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string prefab_name_of(const std::filesystem::path& content_dir, const std::filesystem::path& file) {
+    std::filesystem::path rel = file.lexically_normal().lexically_relative((content_dir / "prefabs").lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return "";
+    rel.replace_extension();
+    return rel.generic_string();
 }
 
 namespace {
@@ -628,7 +643,8 @@ bool ContentLibrary::check_prefab_file(const std::filesystem::path& file, Proble
     if (!read_json_file(file, doc, problems)) return false;
     std::vector<std::shared_ptr<GameObject>> world;
     SceneStager stager(*this, problems, world);
-    stager.stage_prefab(file.stem().string(), doc, file.string(), nullptr, 0);
+    std::string name = prefab_name_of(dir_, file);
+    stager.stage_prefab(name.empty() ? file.stem().string() : name, doc, file.string(), nullptr, 0);
     drop_duplicates(problems, before);
     return problems.size() == before;
 }

@@ -103,7 +103,11 @@ bool parse_json_text(std::string_view text, const std::string& file, nlohmann::j
 bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, Problems& problems);
 // The one line logged when a file is refused.
 std::string refusal_line(const std::string& what, const Problems& problems);
-// Prefab names are file names in content/prefabs: letters, digits, ' ', '_', '-', '.'.
+// Prefab names are paths of files in content/prefabs without ".json" ("Door", "combat/Arrow"):
+// folder and file names of letters, digits, ' ', '_', '-', '.', joined by '/', none empty and
+// none starting with '.' or ' ' (so no name leads out of the folder).
 bool valid_prefab_name(std::string_view name);
+// The prefab name of a file inside a content folder's prefabs/ ("" for a file outside it).
+std::string prefab_name_of(const std::filesystem::path& content_dir, const std::filesystem::path& file);
 
 }  // namespace vt

@@ -13,13 +13,26 @@
 namespace vt {
 namespace {
 
-std::vector<std::filesystem::path> json_files(const std::filesystem::path& dir) {
+// Scenes sit directly in scenes/; prefabs may sit in folders below prefabs/.
+std::vector<std::filesystem::path> json_files(const std::filesystem::path& dir, bool below) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    auto take = [&](const std::filesystem::directory_entry& e) {
         if (e.is_regular_file(ec) && e.path().extension() == ".json") out.push_back(e.path());
+    };
+    if (below)
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) take(e);
+    else
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) take(e);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The prefabs/ folder a file sits in, at any depth, or an empty path.
+std::filesystem::path prefabs_folder_of(const std::filesystem::path& file) {
+    for (std::filesystem::path p = file.parent_path(); p.has_relative_path(); p = p.parent_path())
+        if (p.filename() == "prefabs") return p;
+    return {};
 }
 
 }  // namespace
@@ -29,15 +42,18 @@ Problems validate_content(const std::vector<std::filesystem::path>& files, const
     std::vector<std::filesystem::path> todo = files;
     if (todo.empty()) {
         todo.push_back(content_dir / "build_list.json");
-        for (const char* sub : {"scenes", "prefabs"})
-            for (auto& f : json_files(content_dir / sub)) todo.push_back(f);
+        for (auto& f : json_files(content_dir / "scenes", false)) todo.push_back(f);
+        for (auto& f : json_files(content_dir / "prefabs", true)) todo.push_back(f);
     }
     std::map<std::filesystem::path, std::shared_ptr<ContentLibrary>> libraries;
     Problems problems;
     for (const auto& file : todo) {
-        const std::string folder = file.parent_path().filename().string();
+        const std::filesystem::path prefabs = prefabs_folder_of(file);
+        const std::string folder = prefabs.empty() ? file.parent_path().filename().string() : "prefabs";
         const bool in_content_sub = folder == "scenes" || folder == "prefabs";
-        const std::filesystem::path dir = in_content_sub ? file.parent_path().parent_path() : file.parent_path();
+        const std::filesystem::path dir = !prefabs.empty() ? prefabs.parent_path()
+                                          : in_content_sub  ? file.parent_path().parent_path()
+                                                            : file.parent_path();
         auto& lib = libraries[dir];
         if (!lib) lib = std::make_shared<ContentLibrary>(dir);
         if (file.filename() == "build_list.json") {

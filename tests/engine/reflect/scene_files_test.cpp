@@ -132,6 +132,22 @@ TEST_F(SceneFilesTest, PrefabInstancesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(w->object.get(), plain_head);
 }
 
+TEST_F(SceneFilesTest, PrefabsMayLiveInFoldersAndAreValidatedThere) {
+    dir.prefab("kit/Enemy", kEnemy);
+    load_text(R"({"objects": [{"prefab": "kit/Enemy", "name": "Grunt"}]})");
+    ASSERT_NE(engine.find("Grunt"), nullptr);
+    EXPECT_NE(engine.find("Grunt")->get_component<Counter>(), nullptr);
+
+    auto bad = dir.prefab("kit/deeper/Bad", R"({"name": "Bad", "layer": 40})");
+    dir.file("build_list.json", R"({"scenes": []})");
+    Problems p = validate_content({}, dir.path());
+    ASSERT_EQ(p.size(), 1u) << p[0].text() << "\n" << p.back().text();
+    EXPECT_EQ(p[0].file, bad.string());
+    EXPECT_EQ(p[0].location, "/layer");
+    EXPECT_EQ(prefab_name_of(dir.path(), bad), "kit/deeper/Bad");
+    EXPECT_EQ(prefab_name_of(dir.path(), dir.path() / "scenes" / "x.json"), "");
+}
+
 TEST_F(SceneFilesTest, NestedPrefabsLoadAndCyclesAreRefused) {
     dir.prefab("Enemy", kEnemy);
     dir.prefab("Squad", R"({"name": "Squad", "children": [{"prefab": "Enemy", "name": "One"}, {"prefab": "Enemy", "name": "Two",
@@ -240,7 +256,9 @@ TEST_F(SceneFilesTest, StructureProblemsNameTheirPlace) {
         {R"({"objects": [{"components": [{"type": "Counter", "index": 0}]}]})", "", "/objects/0/components/0/index", "unknown key 'index'"},
         {R"({"objects": [{"components": [{"type": "Counter", "fields": 1}]}]})", "", "/objects/0/components/0/fields", "expected an object of field values"},
         {R"({"objects": [{"prefab": "Ghost"}]})", "", "/objects/0/prefab", "no prefab 'Ghost'"},
-        {R"({"objects": [{"prefab": "a/b"}]})", "", "/objects/0/prefab", "is not a prefab name"},
+        {R"({"objects": [{"prefab": "a/b"}]})", "", "/objects/0/prefab", "no prefab 'a/b'"},
+        {R"({"objects": [{"prefab": "a//b"}]})", "", "/objects/0/prefab", "is not a prefab name"},
+        {R"({"objects": [{"prefab": "a/../b"}]})", "", "/objects/0/prefab", "is not a prefab name"},
         {R"({"objects": [{"prefab": "Broken"}]})", "Broken.json", "line 2, column 12", "not valid JSON"},
         {R"({"objects": [{"prefab": "Enemy", "components": [{"type": "Echo"}]}]})", "", "/objects/0/components/0/type", "'Enemy' has no Echo to override"},
         {R"({"objects": [{"prefab": "Enemy", "components": [{"type": "Counter", "index": 1}]}]})", "", "/objects/0/components/0/index", "index 1 is out of range"},
