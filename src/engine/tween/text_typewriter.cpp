@@ -5,10 +5,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/reflect/component_registration.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 
 namespace vt {
+
+VT_COMPONENT(TextTypewriter, "TextTypewriter");
 
 Text* TextTypewriter::target() const {
     if (Text* t = label.get()) return t;

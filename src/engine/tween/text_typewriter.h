@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/describe.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -29,6 +31,8 @@ public:
     std::size_t shown_characters() const { return shown_; }
 
     void update() override;
+
+    BOOST_DESCRIBE_CLASS(TextTypewriter, (), (label, characters_per_second, type, skip), (), ())
 
 private:
     Text* target() const;
