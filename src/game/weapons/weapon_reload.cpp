@@ -114,7 +114,7 @@ Routine WeaponBehavior::Reload() {
     load_single();
 }
 
-// One cycle of a single-load reload; starts the next cycle before this one ends.
+// One cycle of a single-load reload; the next cycle starts as this one ends.
 void WeaponBehavior::load_single() {
     const int needed = bulletsNeeded;
     const int step = needed >= bulletsToReload ? bulletsToReload : needed;
@@ -131,7 +131,6 @@ void WeaponBehavior::load_single() {
         bulletsReloaded = 0;
         return;
     }
-    start_routine("Reload", Reload());
     weapon_trigger("Reload");
     camera_trigger("CamReloadSingle");
     SoundSource* aux = links_.aux_source.get();
@@ -158,6 +157,9 @@ void WeaponBehavior::load_single() {
         if (aux->clip) aux->play_one_shot(aux->clip, 1.f / aux->volume);
     }
     reloadEndTime = now();
+    // The next cycle: after the last load it holds the reloading flag for one more reloadTime
+    // (the closing animation) and then finds the clip full.
+    start_routine("Reload", Reload());
 }
 
 void WeaponBehavior::GetUsedAmmo() { AmmoUsed = InitialAmmo - ammo - bulletsLeft + kAmmoUsedBase; }

@@ -90,3 +90,27 @@ TEST_F(FireCycle, ShotsPerPressAndPerSecondInEachMode) {
         EXPECT_EQ(30 - gun().bulletsLeft, c.shots);
     }
 }
+
+TEST_F(FireCycle, TheModeButtonCyclesSemiBurstAutomaticWithAClickEach) {
+    build([](WeaponBehavior& w) {
+        rifle(w);
+        w.semiAuto = true;
+        w.fireModeSelectable = true;
+        w.burstAndAuto = true;
+    });
+    past_load_grace();
+    auto mode = [this] {
+        return gun().semiAuto ? "semi" : gun().burstFire ? "burst" : "automatic";
+    };
+    EXPECT_STREQ(mode(), "semi");
+    const char* expected[] = {"burst", "automatic", "semi"};
+    for (const char* m : expected) {
+        sources[1]->stop();
+        press(PlayerAction::fire_mode);
+        EXPECT_STREQ(mode(), m);
+        EXPECT_TRUE(sources[1]->is_playing()) << "the mode click";
+    }
+    held.insert(PlayerAction::fire_mode);
+    frames(5);
+    EXPECT_STREQ(mode(), "burst") << "holding the button changes the mode once";
+}

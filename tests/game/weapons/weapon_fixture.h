@@ -38,7 +38,6 @@ using Configure = std::function<void(WeaponBehavior&)>;
 
 // A firearm with a magazine: clip 30, reserve 90, the built-in sounds.
 inline void rifle(WeaponBehavior& w) {
-    w.weaponNumber = 1;
     w.haveWeapon = true;
     w.bulletsLeft = 30;
     w.bulletsPerClip = 30;
@@ -52,7 +51,7 @@ inline void rifle(WeaponBehavior& w) {
 }
 
 class WeaponTest : public vt::test::EngineTest {
-protected:
+public:
     PlayerAgent* body = nullptr;
     PlayerWalker* walker = nullptr;
     InputState* input = nullptr;
