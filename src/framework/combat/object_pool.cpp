@@ -17,10 +17,7 @@ ObjectPool* ObjectPool::Instance() { return SceneSingleton<ObjectPool>::instance
 
 bool ObjectPool::check_entry(int index, PoolEntry& e) const {
     GameObject* prefab = e.prefab.get();
-    if (!prefab) {
-        logf("ObjectPool '{}': entry {} has no prefab; nothing is spawned from it", game_object().name(), index);
-        return false;
-    }
+    if (!prefab) return false;  // a reserved place: a spawn from it says so once
     if (e.physical && (!prefab->get_component<RigidBody>() || !prefab->get_component_in_children<Collider>(true))) {
         logf("ObjectPool '{}': entry {} ('{}') needs a collider and a rigid body on its root; nothing is spawned "
              "from it",

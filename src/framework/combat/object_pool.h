@@ -24,7 +24,8 @@ namespace vt {
 class ObjectPool : public Behaviour {
 public:
     struct PoolEntry {
-        Ref<GameObject> prefab;     // the template copied (a prefab, or an object of the scene)
+        Ref<GameObject> prefab;     // the template copied (a prefab, or an object of the scene);
+                                    // none: a reserved place that spawns nothing
         std::int32_t preWarm = 4;   // copies made when the pool is created
         std::int32_t maxCount = 32; // copies at most; beyond it the oldest in use is reused
         float lifetime = 0;         // seconds out before a copy comes back by itself; 0: never

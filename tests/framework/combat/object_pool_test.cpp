@@ -103,12 +103,11 @@ TEST_F(ObjectPoolTest, BadEntriesAndIndicesSpawnNothingAndLogOnce) {
         return std::vector{no_body, none, odd};
     });
     EXPECT_TRUE(log.contains("needs a collider and a rigid body"));
-    EXPECT_TRUE(log.contains("has no prefab"));
     EXPECT_TRUE(log.contains("stay out until returned"));
     EXPECT_EQ(pool->count(2), 2);  // the pre-warm count is cut to the cap
     log.clear();
     for (int index : {0, 1, 7, -1, 7, 0}) EXPECT_EQ(pool->SpawnPooledObj(index, Vec3(0.f), kIdentity), nullptr);
-    EXPECT_EQ(log.count("no usable entry"), 4);  // one line per index
+    EXPECT_EQ(log.count("no usable entry"), 4);  // one line per index, also for the reserved place 1
     EXPECT_NE(pool->SpawnPooledObj(2, Vec3(0.f), kIdentity), nullptr);
 }
 
