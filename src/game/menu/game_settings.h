@@ -1,0 +1,53 @@
+#pragma once
+// The settings page's player choices beyond sound and quality: the look sensitivity (a factor on
+// the drag speed of the view, 0.2 to 3 in steps of 0.1) and whether the auto-fire aids may shoot
+// by themselves. Both are stored at once, under keys of their own ("LookSensitivity", a float,
+// default 1; "AutoFire", "On" or "Off", default on: anything but "Off" is on).
+#include <string_view>
+
+#include <boost/describe.hpp>
+
+#include "engine/core/ref.h"
+#include "game/scripting/zu_behaviour.h"
+
+namespace vt {
+class Text;
+}
+
+namespace vt::game {
+
+namespace keys {
+inline constexpr std::string_view LookSensitivity = "LookSensitivity";
+inline constexpr std::string_view AutoFire = "AutoFire";
+}  // namespace keys
+
+class GameSettings : public ZU::ZU_Behaviour {
+public:
+    static constexpr float kDefaultSensitivity = 1.f;
+    static constexpr float kMinSensitivity = 0.2f;
+    static constexpr float kMaxSensitivity = 3.f;
+    static constexpr float kSensitivityStep = 0.1f;
+
+    Ref<Text> SensitivityText;  // the stored sensitivity, as the player reads it
+    Ref<Text> AutoFireLabel;    // "ON" or "OFF"
+
+    void RaiseSensitivity();
+    void LowerSensitivity();
+    void ToggleAutoFire();
+
+    // The stored choices, as every reader should take them: a stored sensitivity outside the
+    // range (or not a number) reads as the nearest allowed value (the default for NaN).
+    static float sensitivity();
+    static bool auto_fire();
+
+    void start() override;
+
+    BOOST_DESCRIBE_CLASS(GameSettings, (ZU::ZU_Behaviour),
+                         (SensitivityText, AutoFireLabel, RaiseSensitivity, LowerSensitivity, ToggleAutoFire), (), ())
+
+private:
+    void step_sensitivity(int steps);
+    void refresh();
+};
+
+}  // namespace vt::game
