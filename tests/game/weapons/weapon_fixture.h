@@ -80,6 +80,21 @@ public:
         frames(1);
     }
     void build(Configure config) { build(std::vector<Configure>{std::move(config)}); }
+    // The guns from prefab templates, in slots by their own weaponNumber; the first is in hand.
+    void build_from(std::vector<const GameObject*> templates) {
+        load([this, templates](Scene&, Engine& e) {
+            build_scene(e, {});
+            Transform& holder = *camera->find("Weapons");
+            for (const GameObject* t : templates) {
+                GameObject* copy = e.instantiate(*t, &holder);
+                auto* w = copy->get_component<WeaponBehavior>();
+                weapons.push_back(w);
+                inventory->weaponOrder.emplace_back(copy);
+            }
+            if (!weapons.empty()) inventory->firstWeaponSlot = weapons.front()->weaponNumber;
+        });
+        frames(1);
+    }
 
     WeaponBehavior& gun() const { return *weapons.front(); }
 
@@ -136,6 +151,7 @@ private:
         look->pitchNode = &pivot;
 
         GameObject& holder = e.create_object("Weapons", &cam.transform());
+        holder.transform().set_local_position(Vec3(0));
         view->playerObj = &player;
         view->weaponObj = &holder;
         for (int i = 0; i < 3; ++i) {
