@@ -1,10 +1,12 @@
 # Helpers for the project's modules.
 #
-#   vt_module(<name> [DEPS vt_x ...] [LIBS lib ...])
+#   vt_module(<name> [DEPS vt_x ...] [LIBS lib ...] [LINKED_BY_NAME] [TEST_WRAPPER cmd ...])
 #
 # builds every .cpp of the calling folder (and its subfolders) into the static library vt_<name>, with src/ as the
 # include root. Tests in the mirrored folder under tests/ (src/engine/core -> tests/engine/core)
 # become the executable vt_<name>_tests, registered with CTest once every module is known.
+# LINKED_BY_NAME keeps the module out of every test and the executable (they link it by name);
+# TEST_WRAPPER is a command its tests run under (a display server, say).
 
 function(vt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -29,7 +31,7 @@ set_property(GLOBAL PROPERTY VT_TEST_MODULES "")
 set_property(GLOBAL PROPERTY VT_ALL_MODULES "")
 
 function(vt_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(M "LINKED_BY_NAME" "" "DEPS;LIBS;TEST_LIBS;TEST_WRAPPER" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "module ${name} has no sources yet; left out")
@@ -39,7 +41,12 @@ function(vt_module name)
   target_include_directories(vt_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(vt_${name} PUBLIC ${M_DEPS} ${M_LIBS})
   vt_warnings(vt_${name})
-  set_property(GLOBAL APPEND PROPERTY VT_ALL_MODULES vt_${name})
+  if(NOT M_LINKED_BY_NAME)
+    set_property(GLOBAL APPEND PROPERTY VT_ALL_MODULES vt_${name})
+  endif()
+  if(M_TEST_WRAPPER)
+    set_property(GLOBAL PROPERTY VT_TEST_WRAPPER_${name} "${M_TEST_WRAPPER}")
+  endif()
 
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set(test_dir ${CMAKE_SOURCE_DIR}/tests/${rel})
@@ -86,6 +93,10 @@ function(vt_finish_tests)
                           GTest::gtest GTest::gmock GTest::gtest_main)
     vt_link_all_modules(vt_${name}_tests)
     vt_warnings(vt_${name}_tests)
+    get_property(wrapper GLOBAL PROPERTY VT_TEST_WRAPPER_${name})
+    if(wrapper)
+      set_target_properties(vt_${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${wrapper}")
+    endif()
     gtest_discover_tests(vt_${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "VT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()

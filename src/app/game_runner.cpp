@@ -1,6 +1,8 @@
 #include "app/game_runner.h"
 
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,9 @@
 #include "engine/core/random.h"
 #include "engine/reflect/build_list.h"
 #include "engine/storage/store.h"
+#if VT_HAVE_WINDOW
+#include "engine/window/front_end.h"
+#endif
 
 namespace vt::app {
 namespace {
@@ -119,7 +124,27 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
 
     vt::random::seed(options.seed);
     set_store(Store::open(common.data_dir));
-    // There is no window front-end yet: every run is headless.
+#if VT_HAVE_WINDOW
+    std::unique_ptr<window::FrontEnd> front;
+    if (!options.headless) front = window::FrontEnd::open(options.window, find_content_dir());
+    if (front) {
+        front->attach(engine);
+        engine.load_scene_now(options.scene);
+        // A frame count or a frame time makes a run that replays the same: fixed steps.
+        std::optional<double> fixed = options.dt;
+        if (!fixed && options.frames) fixed = 1.0 / 60.0;
+        front->run(engine, options.frames, fixed);
+        int status = 0;
+        if (!options.window.screenshot.empty() && !front->write_screenshot(options.window.screenshot)) status = 1;
+        front.reset();
+        set_log_file({});
+        return status;
+    }
+#else
+    if (!options.headless) log("this build has no window front-end; running headless");
+#endif
+    if (!options.window.screenshot.empty())
+        logf("no window: the screenshot {} is not written", options.window.screenshot.string());
     const double dt = options.dt.value_or(1.0 / 60.0);
     const bool paced = !options.frames.has_value();
     engine.load_scene_now(options.scene);
@@ -132,6 +157,10 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
             std::this_thread::sleep_until(next);
         }
+    }
+    if (!options.window.screenshot.empty()) {
+        set_log_file({});
+        return 1;
     }
     set_log_file({});
     return 0;

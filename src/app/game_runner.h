@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "engine/window/window_options.h"
 
 namespace vt::app {
 
@@ -16,6 +17,7 @@ struct GameOptions {
     std::optional<double> dt;         // fixed frame time
     int scene = 0;
     std::uint32_t seed = 0;
+    window::WindowOptions window;  // --window, --fullscreen, --screenshot
 };
 
 // Fills `out` from the arguments; on a bad argument returns false with a one-line reason.

@@ -1,4 +1,5 @@
-// The `vantage` executable: the game (headless for now) and the developer sub-commands.
+// The `vantage` executable: the game (in a window where there is a display) and the developer
+// sub-commands.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "app/game_runner.h"
 #include "engine/device/device.h"
 #include "vantage_version.h"
+#if VT_HAVE_WINDOW
+#include "engine/window/window_options.h"
+#endif
 
 namespace {
 
@@ -19,6 +23,9 @@ void print_help() {
         "  --help              this text\n"
         "  --version           the version and the commit it was built from\n"
         "  --headless          run without a window\n"
+        "  --window WxH        the window's size (default 1280x720)\n"
+        "  --fullscreen        full screen\n"
+        "  --screenshot FILE   write the last frame to a PNG file (with --frames N)\n"
         "  --frames N          stop after N frames\n"
         "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"
         "  --scene INDEX       build index of the first scene (default 0)\n"
@@ -76,6 +83,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantage: %s (see --help)\n", error.c_str());
         return 2;
     }
+#if VT_HAVE_WINDOW
+    if (!vt::window::take_options(rest, options.window, error)) {
+        std::fprintf(stderr, "vantage: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+#endif
     if (!vt::app::parse_game_options(rest, options, error)) {
         std::fprintf(stderr, "vantage: %s (see --help)\n", error.c_str());
         return 2;

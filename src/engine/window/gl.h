@@ -1,0 +1,10 @@
+#pragma once
+// The OpenGL entry points of the front-end: desktop OpenGL 3.3 core through libepoxy, or
+// OpenGL ES 3.0 (WebGL 2) in the browser build. The renderer keeps to what both share: vertex
+// arrays, buffers, 2D textures, GLSL 3.30 / 3.00 es with one source and the version line chosen
+// when the context is made (see shader_program.h).
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif

@@ -1,0 +1,108 @@
+#include "engine/window/image_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/random.h"
+
+namespace vt::window {
+namespace {
+
+ImageData filled(int w, int h, std::uint32_t rgba) {
+    ImageData img{w, h, {}};
+    img.rgba.resize(static_cast<std::size_t>(w * h * 4));
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = static_cast<std::uint8_t>(rgba >> 24);
+        img.rgba[i + 1] = static_cast<std::uint8_t>(rgba >> 16);
+        img.rgba[i + 2] = static_cast<std::uint8_t>(rgba >> 8);
+        img.rgba[i + 3] = static_cast<std::uint8_t>(rgba);
+    }
+    return img;
+}
+
+void set(ImageData& img, int x, int y, std::uint32_t rgba) {
+    const auto i = static_cast<std::size_t>((y * img.width + x) * 4);
+    img.rgba[i] = static_cast<std::uint8_t>(rgba >> 24);
+    img.rgba[i + 1] = static_cast<std::uint8_t>(rgba >> 16);
+    img.rgba[i + 2] = static_cast<std::uint8_t>(rgba >> 8);
+    img.rgba[i + 3] = static_cast<std::uint8_t>(rgba);
+}
+
+ImageData checker(int size, int squares, std::uint32_t a, std::uint32_t b) {
+    ImageData img = filled(size, size, a);
+    const int cell = size / squares;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (((x / cell) + (y / cell)) % 2) set(img, x, y, b);
+    return img;
+}
+
+}  // namespace
+
+std::uint32_t ImageData::pixel(int x, int y) const {
+    const auto i = static_cast<std::size_t>((y * width + x) * 4);
+    return static_cast<std::uint32_t>(rgba[i]) << 24 | static_cast<std::uint32_t>(rgba[i + 1]) << 16 |
+           static_cast<std::uint32_t>(rgba[i + 2]) << 8 | rgba[i + 3];
+}
+
+std::optional<ImageData> builtin_image(std::string_view name) {
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (n == "white") return filled(4, 4, 0xFFFFFFFFu);
+    if (n == "black") return filled(4, 4, 0x000000FFu);
+    if (n == "grey" || n == "gray") return filled(4, 4, 0x808080FFu);
+    if (n == "checker") return checker(64, 8, 0xC8C8C8FFu, 0x646464FFu);
+    if (n == "noise") {
+        ImageData img = filled(128, 128, 0);
+        Random rng(7);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const auto g = static_cast<std::uint32_t>(rng.range(96, 224));
+                set(img, x, y, g << 24 | g << 16 | g << 8 | 0xFFu);
+            }
+        return img;
+    }
+    if (n == "particle") {
+        const int s = 64;
+        ImageData img = filled(s, s, 0);
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / s * 2.f - 1.f;
+                const float dy = (static_cast<float>(y) + 0.5f) / s * 2.f - 1.f;
+                const float t = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+                set(img, x, y, 0xFFFFFF00u | static_cast<std::uint32_t>(t * t * 255.f));
+            }
+        return img;
+    }
+    return std::nullopt;
+}
+
+std::optional<ImageData> load_image_file(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no such file";
+        return std::nullopt;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        const char* why = stbi_failure_reason();
+        error = why ? why : "not a picture";
+        return std::nullopt;
+    }
+    ImageData img{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4)};
+    stbi_image_free(pixels);
+    return img;
+}
+
+ImageData stand_in_image() { return checker(32, 4, 0xFF00FFFFu, 0x000000FFu); }
+
+bool write_png(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgba) {
+    return stbi_write_png(file.string().c_str(), width, height, 4, rgba, width * 4) != 0;
+}
+
+}  // namespace vt::window

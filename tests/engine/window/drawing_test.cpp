@@ -1,0 +1,210 @@
+// What the window shows for small scenes built in code, read back from the frame.
+#include <SDL.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text.h"
+#include "engine/window/gl.h"
+#include "engine/window/gl_window.h"
+#include "window_fixture.h"
+
+namespace vt::window::test {
+namespace {
+
+const Color kBlue{0.f, 0.f, 1.f, 1.f};
+
+GameObject& camera(Engine& e, Color background) {
+    GameObject& o = e.create_object("Main Camera");
+    o.set_tag("MainCamera");
+    Camera* c = o.add_component<Camera>();
+    c->clear_flags = CameraClear::solid_color;
+    c->background_color = background;
+    return o;
+}
+
+Renderer& cube(Engine& e, const char* name, Vec3 at, Color color, const char* mesh = "cube") {
+    GameObject& o = e.create_object(name);
+    o.transform().set_position(at);
+    Renderer* r = o.add_component<Renderer>();
+    r->mesh = mesh;
+    auto m = std::make_shared<Material>(name, "Unlit/Color");
+    m->set_color(color);
+    r->set_shared_material(m);
+    return *r;
+}
+
+// A rectangle of `size` pixels with its centre at `centre` on a constant-pixel-size canvas.
+RectLayout& ui_rect(Engine& e, GameObject& canvas, const char* name, Vec2 centre, Vec2 size) {
+    GameObject& o = e.create_object(name, &canvas.transform());
+    RectLayout& r = ensure_rect_layout(o);
+    r.anchor_min = r.anchor_max = Vec2(0.f);
+    r.size_delta = size;
+    r.set_anchored_position(centre);
+    return r;
+}
+
+bool near(Rgb p, int r, int g, int b, int tolerance = 8) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, RedCubeInFrontOfBlueBackground) {
+    load([](Scene&, Engine& e) {
+        camera(e, kBlue).transform().set_position({0.f, 0.f, -3.f});
+        GameObject& sun = e.create_object("Sun");
+        sun.add_component<Light>()->type = LightType::directional;
+        sun.transform().set_euler_angles({30.f, 20.f, 0.f});
+        Renderer& r = cube(e, "Cube", {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f});
+        r.shared_material()->set_shader("Standard");
+    });
+    frames(3);
+    const Rgb centre = at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 120) << "centre " << centre.r << "," << centre.g << "," << centre.b;
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    EXPECT_TRUE(near(at(0, 0), 0, 0, 255));
+    EXPECT_TRUE(near(at(kWidth - 1, kHeight - 1), 0, 0, 255));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(WindowTest, FogDarkensTheFarCube) {
+    load([](Scene&, Engine& e) {
+        camera(e, {0.f, 0.f, 0.f, 1.f});
+        RenderSettings& s = render_settings();
+        s.fog = true;
+        s.fog_mode = FogMode::linear;
+        s.fog_start = 0.f;
+        s.fog_end = 60.f;
+        s.fog_color = {0.f, 0.f, 0.f, 1.f};
+        // Same size on the screen: the far cube is ten times as far and ten times as big.
+        cube(e, "Near", {-1.f, 0.f, 4.f}, {1.f, 1.f, 1.f, 1.f});
+        cube(e, "Far", {10.f, 0.f, 40.f}, {1.f, 1.f, 1.f, 1.f}).transform().set_local_scale(Vec3(10.f));
+    });
+    frames(2);
+    // Camera at the origin, 60 degrees tall: a point at (x, 0, z) is at x / z of the half-width.
+    const float half_w = std::tan(glm::radians(30.f)) * static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    auto column = [&](float x, float z) { return static_cast<int>((1.f + x / z / half_w) * 0.5f * kWidth); };
+    const Rgb near_px = at(column(-1.f, 3.5f), kHeight / 2);
+    const Rgb far_px = at(column(10.f, 35.f), kHeight / 2);
+    EXPECT_GT(near_px.r, 180);
+    EXPECT_LT(far_px.r, near_px.r / 2) << "near " << near_px.r << ", far " << far_px.r;
+    EXPECT_GT(far_px.r, 10) << "the far cube is drawn, only darkened";
+}
+
+TEST_F(WindowTest, CanvasShowsImageAndLabelAtTheirRectangles) {
+    load([](Scene&, Engine& e) {
+        camera(e, kBlue);
+        GameObject& canvas = e.create_object("Canvas");
+        canvas.add_component<Canvas>();
+        GameObject& img = ui_rect(e, canvas, "Image", {80.f, 120.f}, {100.f, 60.f}).game_object();
+        img.add_component<Image>()->color = {1.f, 1.f, 1.f, 1.f};
+        GameObject& label = ui_rect(e, canvas, "Label", {240.f, 120.f}, {120.f, 40.f}).game_object();
+        Text* t = label.add_component<Text>();
+        t->set_text("HHHH");
+        t->font_size = 30;
+        t->alignment = TextAlignment::middle_center;
+        t->color = {1.f, 1.f, 0.f, 1.f};
+    });
+    frames(2);
+    // The image covers 30..130 x 90..150.
+    EXPECT_TRUE(near(at(80, 120), 255, 255, 255));
+    EXPECT_TRUE(near(at(32, 92), 255, 255, 255));
+    EXPECT_TRUE(near(at(27, 120), 0, 0, 255)) << "left of the image";
+    EXPECT_TRUE(near(at(80, 153), 0, 0, 255)) << "above the image";
+    // The label's letters lie inside 180..300 x 100..140, and some are drawn there.
+    int yellow_inside = 0, yellow_outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 160; x < kWidth; ++x) {
+            const Rgb p = at(x, y);
+            if (p.r > 128 && p.g > 128 && p.b < 100) (x >= 180 && x < 300 && y >= 100 && y < 140 ? yellow_inside : yellow_outside)++;
+        }
+    EXPECT_GT(yellow_inside, 100);
+    EXPECT_EQ(yellow_outside, 0);
+}
+
+TEST_F(WindowTest, MouseClickOnAButtonRunsItsClickList) {
+    int clicks = 0;
+    load([&](Scene&, Engine& e) {
+        camera(e, kBlue);
+        GameObject& canvas = e.create_object("Canvas");
+        canvas.add_component<Canvas>();
+        GameObject& b = ui_rect(e, canvas, "Button", {160.f, 60.f}, {80.f, 40.f}).game_object();
+        b.add_component<Image>();
+        b.add_component<Button>()->on_click.add([&] { ++clicks; });
+    });
+    frames(2);
+    // Window points count from the top: the button's centre is 60 pixels above the bottom.
+    auto send = [&](Uint32 type, int x, int y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.windowID = SDL_GetWindowID(front->window().sdl());
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.clicks = 1;
+        ev.button.x = x;
+        ev.button.y = y;
+        SDL_PushEvent(&ev);
+    };
+    send(SDL_MOUSEBUTTONDOWN, 160, kHeight - 60);
+    frames(1);
+    send(SDL_MOUSEBUTTONUP, 160, kHeight - 60);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+    // Pressed and released off the button: no click.
+    send(SDL_MOUSEBUTTONDOWN, 20, 20);
+    frames(1);
+    send(SDL_MOUSEBUTTONUP, 20, 20);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, InspectorOpensOverTheGame) {
+    LogCapture log;
+    load([](Scene&, Engine& e) {
+        camera(e, kBlue);
+        cube(e, "Cube", {0.f, 0.f, 5.f}, {1.f, 0.f, 0.f, 1.f});
+    });
+    frames(1);
+    front->set_inspector_open(true);
+    frames(3);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(log.count("shader"), 0);
+    // Its window sits in the top-left corner, over the blue background.
+    EXPECT_FALSE(near(at(40, kHeight - 40), 0, 0, 255, 40));
+    front->set_inspector_open(false);
+    frames(1);
+    EXPECT_TRUE(near(at(40, kHeight - 40), 0, 0, 255));
+}
+
+TEST_F(WindowTest, MissingMeshAndTextureShowTheStandInWithOneLogLine) {
+    LogCapture log;
+    load([](Scene&, Engine& e) {
+        camera(e, {0.f, 0.f, 0.f, 1.f});
+        cube(e, "Lost", {0.f, 0.f, 3.f}, {0.f, 1.f, 0.f, 1.f}, "no_such_mesh");
+        Renderer& r = cube(e, "Untextured", {1.5f, 0.f, 5.f}, {1.f, 1.f, 1.f, 1.f});
+        r.shared_material()->set_main_texture(assets().texture("no_such_texture"));
+    });
+    frames(3);
+    EXPECT_EQ(log.count("no_such_mesh"), 1);
+    EXPECT_EQ(log.count("no_such_texture"), 1);
+    int magenta = 0, green = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb p = at(x, y);
+            if (p.r > 200 && p.g < 60 && p.b > 200) ++magenta;
+            if (p.g > 200 && p.r < 60) ++green;
+        }
+    EXPECT_GT(magenta, 500);
+    EXPECT_EQ(green, 0) << "the stand-in box is not tinted";
+}
+
+}  // namespace vt::window::test
