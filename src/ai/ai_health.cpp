@@ -1,0 +1,89 @@
+#include "ai/ai_health.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ai/ai_base.h"
+#include "ai/ai_hit_box.h"
+#include "ai/ai_system.h"
+#include "engine/animation/animation_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/reflect/component_registration.h"
+#include "framework/player_agent.h"
+
+namespace vt {
+
+VT_COMPONENT(AiHealth, "AiHealth");
+VT_PROPERTIES(AiHealth, (hitPoints, hit_points, set_hit_points));
+
+void AiHealth::set_hit_points(float points) {
+    if (!std::isfinite(points) || points < 0.0f) {
+        logf("enemy health: hit points {} refused, they must be finite and not below 0", points);
+        return;
+    }
+    hit_points_ = points;
+}
+
+void AiHealth::start() {
+    if (!animator) animator = game_object().get_component_in_children<AnimationController>();
+}
+
+void AiHealth::Damage(float amount) {
+    if (dead_ || !std::isfinite(amount) || amount <= 0.0f) return;
+    hit_points_ -= amount;
+    if (hit_points_ > 0.0f) return;
+    hit_points_ = 0.0f;
+    die();
+}
+
+void AiHealth::DamageWithForce(float amount, const Vec3& direction, float force) {
+    if (dead_) return;
+    const float len = glm::length(direction);
+    if (std::isfinite(len) && len > 1e-6f && std::isfinite(force)) push_ = direction / len * force;
+    Damage(amount);
+}
+
+void AiHealth::die() {
+    dead_ = true;
+    if (AiBase* agent = get_component<AiBase>()) agent->OnDied();
+    if (NavAgent* nav = get_component<NavAgent>()) nav->set_enabled(false);
+    if (ragdoll)
+        fall_apart();
+    else if (AnimationController* a = animator.get(); a && a->is_active_and_enabled())
+        a->set_trigger("Die");
+
+    onDeath.invoke();
+
+    AiSystem& kit = ai();
+    if (kit.hooks.died) {
+        PlayerAgent* p = kit.player();
+        const float distance = p ? glm::distance(transform().position(), p->transform().position()) : -1.0f;
+        kit.hooks.died(*this, distance);
+    }
+    engine().destroy(&game_object(), std::max(bodyRemovalDelay, 0.0f));
+}
+
+void AiHealth::fall_apart() {
+    if (AnimationController* a = animator.get()) a->set_enabled(false);
+    std::vector<AiHitBox*> boxes;
+    game_object().get_components_in_children(boxes);
+    for (AiHitBox* box : boxes) {
+        GameObject& o = box->game_object();
+        RigidBody* body = o.get_component<RigidBody>();
+        if (!body) body = o.add_component<RigidBody>();
+        body->set_kinematic(false);
+        body->set_mass(std::max(ragdollMass, 0.1f));
+        if (glm::dot(push_, push_) > 0.0f) body->add_force(push_, ForceMode::impulse);
+    }
+}
+
+void AiHealth::StartSlowMotionDeath() {
+    if (!dead_) return;
+    ai().start_slow_motion(slowMotionTime);
+}
+
+}  // namespace vt

@@ -1,0 +1,63 @@
+#pragma once
+// An enemy's hit points and its death. It sits on the enemy's root with the enemy's agent
+// (`AiBase`) and navigation agent; its hit boxes pass the damage on to it.
+//
+// Death comes once, from the hit that takes the hit points to 0 or below: the agent and the
+// navigation agent stop, the death animation plays (the trigger "Die" on `animator`) or, with
+// `ragdoll`, the hit boxes fall as loose bodies; then the death event `onDeath` is raised, then
+// the kit's death hook runs (with the distance to the player), and the body is removed
+// `bodyRemovalDelay` seconds later. Later hits, in the same frame or after, do nothing.
+//
+// Hit points that are not finite or below zero are refused (a log line; in a scene file, a
+// problem at that field).
+#include <boost/describe.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/reflect/scene_event.h"
+
+namespace vt {
+
+class AnimationController;
+
+class AiHealth : public Behaviour {
+public:
+    // --- designer fields (hitPoints is a property, see hit_points) --------------------------------
+    Ref<AnimationController> animator;  // plays the death; found on the enemy or its children when empty
+    float bodyRemovalDelay = 10.0f;     // seconds the body stays after death
+    bool ragdoll = false;
+    float ragdollMass = 8.0f;           // of each hit box's body
+    float slowMotionTime = 1.5f;        // real seconds of bullet time of a slow-motion death
+    SceneEvent onDeath;
+
+    float hit_points() const { return hit_points_; }
+    void set_hit_points(float points);
+    bool dead() const { return dead_; }
+
+    // --- operations --------------------------------------------------------------------------
+    // Takes damage. Zero, negative or non-finite amounts and hits on a dead enemy do nothing.
+    void Damage(float amount);
+    // The same, remembering the push of the hit for a ragdoll death.
+    void DamageWithForce(float amount, const Vec3& direction, float force);
+    // The slow-motion death of a killing head hit: the player's bullet time for `slowMotionTime`
+    // seconds of real time. Does nothing while the enemy lives.
+    void StartSlowMotionDeath();
+
+    void start() override;
+
+    BOOST_DESCRIBE_CLASS(AiHealth, (),
+                         (animator, bodyRemovalDelay, ragdoll, ragdollMass, slowMotionTime, onDeath, Damage,
+                          StartSlowMotionDeath),
+                         (), ())
+
+private:
+    void die();
+    void fall_apart();
+
+    float hit_points_ = 100.0f;
+    bool dead_ = false;
+    Vec3 push_{0.0f};  // impulse of the last hit with a force
+};
+
+}  // namespace vt
