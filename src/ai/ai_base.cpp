@@ -347,7 +347,7 @@ void AiBase::fire(float now) {
     }
     if (hit) {
         ++hits_;
-        hurt_player(damage);
+        hurt_player(damage, from);
     }
 }
 
@@ -359,11 +359,11 @@ void AiBase::strike_tick(float now) {
     PlayerAgent* p = run_.system->player();
     if (!p || flat_distance(transform().position(), p->transform().position()) > attackRange * kStrikeReachSlack) return;
     ++hits_;
-    hurt_player(damage);
+    hurt_player(damage, transform().position());
 }
 
-void AiBase::hurt_player(float amount) {
-    if (PlayerAgent* p = run_.system->player()) p->ApplyDamage(amount);
+void AiBase::hurt_player(float amount, const Vec3& from) {
+    if (PlayerAgent* p = run_.system->player()) p->ApplyDamageFrom(amount, from);
 }
 
 void AiBase::effects_tick(float dt) {

@@ -161,7 +161,7 @@ private:
     bool walking_possible();
     void set_cover_pose(bool on);
     void alert_squad();
-    void hurt_player(float amount);
+    void hurt_player(float amount, const Vec3& from);
 
     // Run-time state; a copied enemy starts afresh.
     struct Run {

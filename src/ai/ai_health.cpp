@@ -83,7 +83,7 @@ void AiHealth::fall_apart() {
 
 void AiHealth::StartSlowMotionDeath() {
     if (!dead_) return;
-    ai().start_slow_motion(slowMotionTime);
+    if (PlayerAgent* p = ai().player()) p->bulletTime = true;
 }
 
 }  // namespace vt

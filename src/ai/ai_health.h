@@ -28,7 +28,6 @@ public:
     float bodyRemovalDelay = 10.0f;     // seconds the body stays after death
     bool ragdoll = false;
     float ragdollMass = 8.0f;           // of each hit box's body
-    float slowMotionTime = 1.5f;        // real seconds of bullet time of a slow-motion death
     SceneEvent onDeath;
 
     float hit_points() const { return hit_points_; }
@@ -40,14 +39,14 @@ public:
     void Damage(float amount);
     // The same, remembering the push of the hit for a ragdoll death.
     void DamageWithForce(float amount, const Vec3& direction, float force);
-    // The slow-motion death of a killing head hit: the player's bullet time for `slowMotionTime`
-    // seconds of real time. Does nothing while the enemy lives.
+    // The slow-motion death of a killing head hit: sets the player's bullet-time flag (the body
+    // ends the episode after its own length). Does nothing while the enemy lives.
     void StartSlowMotionDeath();
 
     void start() override;
 
     BOOST_DESCRIBE_CLASS(AiHealth, (),
-                         (animator, bodyRemovalDelay, ragdoll, ragdollMass, slowMotionTime, onDeath, Damage,
+                         (animator, bodyRemovalDelay, ragdoll, ragdollMass, onDeath, Damage,
                           StartSlowMotionDeath),
                          (), ())
 

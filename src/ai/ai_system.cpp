@@ -68,8 +68,7 @@ void AiSystem::refresh_player() {
 Vec3 AiSystem::player_chest() {
     PlayerAgent* p = player();
     if (!p) return Vec3(0.0f);
-    const Transform& t = p->transform();
-    return t.position() + t.up() * kChestHeight;
+    return p->chest_point();
 }
 
 float AiSystem::player_speed() {
@@ -110,22 +109,6 @@ bool AiSystem::line_clear(const Vec3& from, const Vec3& to, std::uint32_t mask, 
         start = hit.point + d / length * kSkipPast;
     }
     return false;
-}
-
-void AiSystem::start_slow_motion(float real_seconds) {
-    if (!hooks.bullet_time) return;
-    const double until = engine().time().unscaled_time_exact() + std::max(real_seconds, 0.0f);
-    if (!slow_motion_ || until > slow_motion_until_) slow_motion_until_ = until;
-    if (!slow_motion_) {
-        slow_motion_ = true;
-        hooks.bullet_time(true);
-    }
-}
-
-void AiSystem::after_update() {
-    if (!slow_motion_ || engine().time().unscaled_time_exact() < slow_motion_until_) return;
-    slow_motion_ = false;
-    if (hooks.bullet_time) hooks.bullet_time(false);
 }
 
 void AiSystem::scene_loaded(Scene&) { search_frame_ = engine().time().frame_count() - kSearchEveryFrames; }

@@ -1,7 +1,6 @@
 #pragma once
 // The enemy-AI kit's shared state in one engine: the agents that are awake, the player they hunt
-// (found in the loaded scenes and cached), the player's speed, the noises of the frame and the
-// hooks through which a game puts its rules on hits and deaths. `ai()` reaches the current
+// (found in the loaded scenes and cached), the player's speed, noises, and the hooks through which a game puts its rules on hits and deaths. `ai()` reaches the current
 // engine's kit state, adding it when missing.
 //
 // The hooks are empty until the game attaches them; the kit works without any of them.
@@ -29,21 +28,17 @@ struct AiHooks {
     // An enemy died: after its own death handling and its death event. `player_distance` is the
     // straight distance from the enemy to the player's body, negative without a player.
     std::function<void(AiHealth& health, float player_distance)> died;
-    // Switches the player's bullet time on and off for a slow-motion death.
-    std::function<void(bool on)> bullet_time;
 };
 
 class AiSystem final : public EngineSystem {
 public:
-    // Where enemies aim and look on the player: this far above the body's position.
-    static constexpr float kChestHeight = 0.8f;
-
     AiHooks hooks;
 
     // The player's body in the loaded scenes; while there is none, searched again every 10 frames
     // (and at once after a scene load).
     PlayerAgent* player();
-    // The player's chest and its ground speed over the last frame (0 without a player).
+    // The player's chest (where enemies look and aim) and its ground speed over the last frame
+    // (0 without a player).
     Vec3 player_chest();
     float player_speed();
 
@@ -51,11 +46,6 @@ public:
     // radius × `loudness`. Non-finite positions and negative or non-finite loudness are refused
     // with a log line.
     void make_sound(const Vec3& position, float loudness = 1.0f);
-
-    // Bullet time on now and off again after `real_seconds` of real time (a later call extends
-    // it). Without a bullet-time hook nothing happens.
-    void start_slow_motion(float real_seconds);
-    bool slow_motion() const { return slow_motion_; }
 
     // Whether the segment from `from` to `to` is clear of colliders on `mask` (triggers are not
     // walls), leaving out the colliders of `self` (the looker's own boxes) and of `target`.
@@ -66,7 +56,6 @@ public:
     // Measures the player's motion once per frame; every agent calls it before it thinks.
     void refresh_player();
 
-    void after_update() override;
     void scene_loaded(Scene& scene) override;
     // A phase in [0, 1) for the n-th agent to wake, spreading periodic work over frames.
     float next_phase();
@@ -84,8 +73,6 @@ private:
     bool player_seen_ = false;
     float player_speed_ = 0.0f;
     std::uint32_t wakes_ = 0;
-    bool slow_motion_ = false;
-    double slow_motion_until_ = 0.0;
 };
 
 AiSystem& ai();

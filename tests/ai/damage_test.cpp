@@ -39,7 +39,6 @@ struct TestRules {
             if (distance >= 15.0f) ++long_range_kills;
             if (long_range_kills >= 3) completed = true;
         };
-        kit.hooks.bullet_time = [this](bool on) { trace.push_back(on ? "bullet time on" : "bullet time off"); };
     }
 };
 
@@ -92,30 +91,17 @@ TEST_F(AiTest, AKillingHeadShotStartsTheSlowMotionDeathExceptInMode2) {
             floor(e);
             make_player(e, {0, 0, -10});
             enemy = make_enemy(e, {0, 0, 0});
-            enemy.health->slowMotionTime = 1.0f;
         });
         rules.attach(ai());
         enemy.head->DamageByPlayer(20);  // a head hit that does not kill: counted, no slow motion
         EXPECT_EQ(rules.headshots, 1);
+        EXPECT_FALSE(player->bulletTime);
         enemy.head->DamageByPlayer(50);
         EXPECT_TRUE(enemy.health->dead());
         EXPECT_EQ(rules.headshots, 2);
-        const bool slow = mode != 2;
-        EXPECT_EQ(ai().slow_motion(), slow) << "mode " << mode;
-        const std::vector<std::string> expected_start =
-            slow ? std::vector<std::string>{"hit Head 40 left 60", "died Enemy", "hit Head 100 left 0", "bullet time on"}
-                 : std::vector<std::string>{"hit Head 40 left 60", "died Enemy", "hit Head 100 left 0"};
-        EXPECT_EQ(rules.trace, expected_start) << "mode " << mode;
-        // Bullet time ends after its real time, even with the game slowed down.
-        engine.time().set_time_scale(0.2f);
-        seconds(0.9);
-        EXPECT_EQ(ai().slow_motion(), slow);
-        seconds(0.2);
-        EXPECT_FALSE(ai().slow_motion());
-        if (slow) {
-            EXPECT_EQ(rules.trace.back(), "bullet time off");
-        }
-        engine.time().set_time_scale(1.0f);
+        EXPECT_EQ(player->bulletTime, mode != 2) << "mode " << mode;
+        const std::vector<std::string> expected = {"hit Head 40 left 60", "died Enemy", "hit Head 100 left 0"};
+        EXPECT_EQ(rules.trace, expected) << "mode " << mode;
     }
 }
 
