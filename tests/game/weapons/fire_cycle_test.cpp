@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "alloc_counter.h"
 #include "weapon_fixture.h"
 
 using namespace vt;
@@ -113,4 +114,19 @@ TEST_F(FireCycle, TheModeButtonCyclesSemiBurstAutomaticWithAClickEach) {
     held.insert(PlayerAction::fire_mode);
     frames(5);
     EXPECT_STREQ(mode(), "burst") << "holding the button changes the mode once";
+}
+
+TEST_F(FireCycle, ContinuousFireAllocatesNothingOnceSteady) {
+    build([](WeaponBehavior& w) {
+        automatic(w);
+        w.bulletsPerClip = w.bulletsLeft = 100000;
+    });
+    past_load_grace();
+    held.insert(PlayerAction::fire);
+    seconds(1);
+    const std::uint64_t before = allocation_count();
+    const int clip = gun().bulletsLeft;
+    seconds(2);
+    EXPECT_EQ(allocation_count() - before, 0u);
+    EXPECT_GT(clip - gun().bulletsLeft, 15);
 }
