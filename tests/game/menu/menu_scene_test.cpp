@@ -138,6 +138,17 @@ TEST_F(MenuSceneTest, EveryPanelIsInPlaceAndOnlyTheShopShowsTheGunDisplay) {
     }
 }
 
+TEST_F(MenuSceneTest, TheSnipersHintStepOpensTheShopOnTheSnipersGunByItsOwnButton) {
+    store().set_int(keys::BuySniper, 1);
+    engine.load_scene_now(1);
+    frames(2);
+    EXPECT_EQ(panels(), "7");
+    EXPECT_EQ(WeaponNavigationNew::Instance()->CurrentIndex, 3);
+    EXPECT_TRUE(shown("Canvas/Panels/Shop Panel/Hint Sniper"));
+    EXPECT_TRUE(menu()->Weapons->active_self());
+    EXPECT_FALSE(shown("Canvas/Panels/Main Panel/Hint Mission"));
+}
+
 TEST_F(MenuSceneTest, APlayersTapsGoFromTheSplashToCampaignLevelOneAndBackWithTheRewardPaid) {
     store().set_int(keys::Coins, 1400);  // a player with some coins; the daily prize of day 1 adds 100
     engine.load_scene_now(0);
