@@ -165,3 +165,18 @@ TEST_F(FireGates, AShotWhileHoldingAnObjectTakesAmmunitionButLeavesTheShotTimeAl
     EXPECT_FLOAT_EQ(gun().shootStartTime, -1);
     EXPECT_FALSE(gun().shooting);
 }
+
+TEST_F(FireGates, AShotTimedByTheGameClockSoundsAtOnceWhenTheAudioClockIsBehind) {
+    build([](WeaponBehavior& w) {
+        rifle(w);
+        w.semiAuto = true;
+        w.fireRate = 1.2f;  // slow: timed by the game clock
+    });
+    past_load_grace();
+    engine.time().set_time_scale(3);
+    seconds(1);  // game time runs 2 s ahead of the audio clock
+    engine.time().set_time_scale(1);
+    press(PlayerAction::fire);
+    EXPECT_EQ(gun().bulletsLeft, 29);
+    EXPECT_GT(sources[0]->playback_time() + sources[2]->playback_time(), 0) << "playing, not waiting";
+}
