@@ -100,6 +100,36 @@ TEST_F(WindowTest, FogDarkensTheFarCube) {
     EXPECT_GT(far_px.r, 10) << "the far cube is drawn, only darkened";
 }
 
+TEST_F(WindowTest, LowQualityDrawsFewerLights) {
+    load([](Scene&, Engine& e) {
+        camera(e, {0.f, 0.f, 0.f, 1.f});
+        render_settings().ambient_light = {0.f, 0.f, 0.f, 1.f};
+        Renderer& wall = cube(e, "Wall", {0.f, 0.f, 3.f}, {1.f, 1.f, 1.f, 1.f});
+        wall.shared_material()->set_shader("Standard");
+        wall.transform().set_local_scale(Vec3(4.f));
+        // Two red lamps near the camera, a blue one further away: the first to go.
+        const std::pair<Vec3, Color> lamps[] = {{{-0.3f, 0.f, 0.3f}, {1.f, 0.f, 0.f, 1.f}},
+                                                {{0.3f, 0.f, 0.3f}, {1.f, 0.f, 0.f, 1.f}},
+                                                {{0.f, 0.f, 0.8f}, {0.f, 0.f, 1.f, 1.f}}};
+        for (const auto& [at, colour] : lamps) {
+            GameObject& o = e.create_object("Lamp");
+            o.transform().set_position(at);
+            Light* l = o.add_component<Light>();
+            l->color = colour;
+            l->range = 10.f;
+        }
+    });
+    frames(1);
+    const Rgb high = at(kWidth / 2, kHeight / 2);
+    render_system().quality().set_level(0);
+    frames(1);
+    const Rgb low = at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(high.r, 100);
+    EXPECT_GT(high.b, 100);
+    EXPECT_GT(low.r, 100);
+    EXPECT_LT(low.b, 10);
+}
+
 TEST_F(WindowTest, CanvasShowsImageAndLabelAtTheirRectangles) {
     load([](Scene&, Engine& e) {
         camera(e, kBlue);
