@@ -17,7 +17,7 @@ VT_COMPONENT(LookController, "LookController");
 namespace {
 constexpr float kMinSensitivity = 0.1f;
 constexpr float kMaxSensitivity = 10.f;
-constexpr float kRecoilRest = 1e-3f;  // degrees below which an offset counts as recovered
+constexpr float kRecoilRest = 0.01f;  // degrees below which an offset counts as recovered
 }  // namespace
 
 void LookController::ReloadSensitivity() {

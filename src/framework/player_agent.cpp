@@ -21,9 +21,9 @@ VT_COMPONENT(PlayerAgent, "PlayerAgent");
 
 namespace {
 constexpr float kChestHeight = 0.8f;
-constexpr float kSettleEpsilon = 0.002f;
-// An exponential approach reaches within 2% after four time constants.
-constexpr float kTimeConstant = PlayerAgent::kBulletTimeSettle / 4.f;
+constexpr float kSettleEpsilon = 0.005f;
+// An exponential approach is within 1% of its target after five time constants.
+constexpr float kTimeConstant = PlayerAgent::kBulletTimeSettle / 5.f;
 }  // namespace
 
 PlayerAgent::DamageRule& PlayerAgent::every_body_rule() {

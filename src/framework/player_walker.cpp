@@ -103,7 +103,9 @@ void PlayerWalker::update() {
 
     const float y = t.position().y;
     if (!grounded) {
-        if (!falling_ || y > fall_start_y_) fall_start_y_ = y;  // a fall is measured from its highest point
+        // A fall is measured from the ground it left or the top of its jump, whichever is higher.
+        if (!falling_) fall_start_y_ = std::max(y, ground_y_);
+        else if (y > fall_start_y_) fall_start_y_ = y;
         falling_ = true;
         fallingDistance = std::max(0.f, fall_start_y_ - y);
     } else {
@@ -116,6 +118,7 @@ void PlayerWalker::update() {
         }
         if (vertical_speed_ < 0) vertical_speed_ = 0;
         jumping = false;
+        ground_y_ = y;
     }
 
     const float eye = crouched ? crouchCamHeight : standingCamHeight;

@@ -80,6 +80,7 @@ private:
     CharacterMover* mover_ = nullptr;
     float vertical_speed_ = 0;
     float fall_start_y_ = 0;
+    float ground_y_ = 0;         // where the feet last stood
     bool falling_ = false;
     bool landed_ = false;
     float last_fall_ = 0;

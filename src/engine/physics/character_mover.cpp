@@ -324,13 +324,17 @@ std::uint32_t CharacterMover::move(const Vec3& displacement) {
     const Vec3 before = pos;
     const float feet = pos.y - half_height_;
 
+    bool cramped = false;  // the step up was cut short overhead, or the lifted capsule caught on something
     auto attempt = [&](float step, std::uint32_t& flags, bool& steep) {
         flags = mover_none;
         float rise = climb + step;
         float risen = rise > 0 ? sweep_move(pos, Vec3(0.f, rise, 0.f), flags, nullptr) : 0.f;
+        cramped = step > 0 && risen + kEpsilon < rise;
+        const std::uint32_t rise_flags = flags;
         if (risen + kEpsilon < climb) flags |= mover_above;
         else flags &= ~static_cast<std::uint32_t>(mover_above);
         slide(pos, level, flags);
+        if (step > 0 && (flags & ~rise_flags & (mover_sides | mover_above))) cramped = true;
         float fall = std::max(-up, 0.f) + std::max(0.f, risen - climb);
         std::uint32_t before_flags = flags;
         float highest = step > 0 ? feet + step_offset_ + skin_width_ : kInfinity;
@@ -348,6 +352,20 @@ std::uint32_t CharacterMover::move(const Vec3& displacement) {
         // The step up landed on a slope too steep to stand on: walk without stepping instead.
         pos = before;
         ground = attempt(0.f, flags, steep);
+    } else if (cramped) {
+        // Lifted for a step, the capsule can catch on the edge of a low ceiling that it would pass
+        // under at floor height: walking without the step wins when it gets further.
+        const Vec3 stepped = pos;
+        const std::uint32_t stepped_flags = flags;
+        const bool stepped_ground = ground;
+        pos = before;
+        ground = attempt(0.f, flags, steep);
+        auto reach = [&](const Vec3& p) { return glm::length(Vec3(p.x - before.x, 0.f, p.z - before.z)); };
+        if (reach(stepped) >= reach(pos) - kEpsilon) {
+            pos = stepped;
+            flags = stepped_flags;
+            ground = stepped_ground;
+        }
     }
     grounded_ = ground;
     if (ground) flags |= mover_below;

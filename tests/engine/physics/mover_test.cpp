@@ -83,6 +83,17 @@ TEST_F(Mover, AJumpStopsAtTheCeiling) {
     EXPECT_NEAR(at(m).y + 1.f, 2.5f - m.skin_width(), 0.01f);
 }
 
+TEST_F(Mover, WalksUnderACeilingLowerThanItsHeadPlusAStep) {
+    ground();
+    // Underside at 2.2: the 2-tall capsule fits, but not when lifted by its 0.3 step offset.
+    box("Ceiling", Vec3(0.f, 2.7f, 4.f), Vec3(4.f, 1.f, 4.f));
+    CharacterMover& m = mover(Vec3(0.f));
+    m.move(Vec3(0.f, -0.05f, 0.f));
+    walk(m, Vec3(0.f, 0.f, 0.1f), 40);
+    EXPECT_NEAR(at(m).z, 4.f, 0.05f);
+    EXPECT_TRUE(m.is_grounded());
+}
+
 TEST_F(Mover, WalksUpSlopesWithinItsLimit) {
     ground();
     // Ramps rising along +z from about z = 5, one of 30 and one of 60 degrees.

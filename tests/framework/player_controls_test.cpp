@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/animation/animation_controller.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_group.h"
+#include "framework/aim_sights.h"
+#include "framework/ammo_display.h"
+#include "framework/cam_and_weap_anims.h"
+#include "framework/hit_marker.h"
+#include "framework/on_screen_controls.h"
+#include "framework/player_avatar.h"
+#include "player_fixture.h"
+
+using namespace vt;
+using vt::test::PlayerTest;
+using vt::test::StandInWeapon;
+
+TEST_F(PlayerTest, ThePrefabWiresTheWholePlayer) {
+    frames(1);
+    GameObject& holder = inventory->game_object();
+    std::vector<SoundSource*> sources;
+    holder.get_components(sources);
+    EXPECT_GE(sources.size(), 3u);
+    EXPECT_EQ(camera->weaponObj.get(), &holder);
+    EXPECT_EQ(camera->playerObj.get(), &body->game_object());
+    EXPECT_NE(camera->avatar.get(), nullptr);
+    EXPECT_NE(camera->cameraAnimator.get(), nullptr);
+    EXPECT_EQ(Camera::main(), camera->get_component<Camera>());
+    ASSERT_TRUE(body->ammoText && body->ammoTextShadow && body->hudCanvas && body->hitMarker);
+    EXPECT_NE(body->ammoText->get_component<AmmoDisplay>(), nullptr);
+    EXPECT_NE(body->ammoTextShadow->get_component<AmmoDisplay>(), nullptr);
+    EXPECT_NE(mover->controlGroup.get(), nullptr);
+    EXPECT_NE(body->aimSights->camAndWeapAnims.get(), nullptr);
+}
+
+TEST_F(PlayerTest, TheAmmoReadOutAndTheHitMarker) {
+    auto* ammo = body->ammoText->get_component<AmmoDisplay>();
+    auto* text = body->ammoText->get_component<Text>();
+    ammo->firstNumber = 30;
+    ammo->secondNumber = 90;
+    frames(1);
+    EXPECT_EQ(text->text(), "30/90");
+    ammo->showMagazines = false;
+    ammo->firstNumber = 7;
+    frames(1);
+    EXPECT_EQ(text->text(), "7");
+
+    HitMarker* marker = body->hitMarker.get();
+    frames(1);
+    EXPECT_FALSE(marker->showing());
+    body->UpdateHitTime();
+    frames(1);
+    EXPECT_TRUE(marker->showing());
+    frames(30);
+    EXPECT_FALSE(marker->showing());
+}
+
+TEST_F(PlayerTest, TheFirstWeaponComesFromTheSlotHook) {
+    struct Row {
+        int selected_gun;  // what the game stored
+        int slot;          // the weapon in hand
+        bool logged;
+    };
+    for (Row r : {Row{0, 1, false}, Row{6, 7, false}, Row{99, 1, true}, Row{-3, 1, true}}) {
+        load_level();
+        std::vector<StandInWeapon*> guns;
+        for (int slot = 1; slot <= 7; ++slot) guns.push_back(&add_weapon(slot));
+        inventory->set_first_slot_hook([gun = r.selected_gun] { return gun + 1; });
+        LogCapture cap;
+        frames(1);
+        EXPECT_EQ(cap.count("no carried weapon in slot"), r.logged ? 1 : 0) << r.selected_gun;
+        InventoryWeapon* held = inventory->current();
+        ASSERT_NE(held, nullptr) << r.selected_gun;
+        EXPECT_EQ(held->weaponNumber, r.slot) << r.selected_gun;
+        for (StandInWeapon* g : guns) EXPECT_EQ(g->game_object().active_self(), g == held) << r.selected_gun;
+        EXPECT_EQ(static_cast<StandInWeapon*>(held)->initialized, 1);
+        EXPECT_FALSE(static_cast<StandInWeapon*>(held)->saw_switching);  // no ready step at scene start
+    }
+}
+
+TEST_F(PlayerTest, SwitchingShowsOneWeaponAndRunsItsSetUpWhileSwitching) {
+    StandInWeapon& pistol = add_weapon(1);
+    StandInWeapon& rifle = add_weapon(2);
+    StandInWeapon& spare = add_weapon(3);
+    spare.haveWeapon = false;
+    frames(1);
+    walker->hideWeapon = true;  // the weapon ran dry and hid itself
+
+    inventory->SelectWeapon(2);
+    EXPECT_EQ(inventory->current(), &rifle);
+    EXPECT_TRUE(rifle.saw_switching);
+    EXPECT_FALSE(pistol.game_object().active_self());
+    EXPECT_TRUE(rifle.game_object().active_self());
+    EXPECT_FALSE(walker->hideWeapon);
+    frames(2);
+    EXPECT_TRUE(inventory->switching);
+    frames(30);
+    EXPECT_FALSE(inventory->switching);
+
+    LogCapture cap;
+    inventory->SelectWeapon(3);  // not carried
+    EXPECT_EQ(inventory->current(), &rifle);
+    EXPECT_TRUE(cap.contains("no carried weapon in slot 3"));
+    inventory->NextWeapon();  // skips the one not carried
+    EXPECT_EQ(inventory->current(), &pistol);
+    EXPECT_EQ(pistol.initialized, 2);
+}
+
+TEST_F(PlayerTest, TheCinemaToggleHidesTheControlsAndGivesTheViewBack) {
+    StandInWeapon& gun = add_weapon(1);
+    GameObject& cinema = engine.create_object("Fly-over");
+    auto* cinema_cam = cinema.add_component<Camera>();
+    cinema_cam->set_enabled(false);
+    frames(1);
+    Camera* own = camera->get_component<Camera>();
+    UiGroup* group = mover->controlGroup.get();
+
+    LogCapture cap;
+    mover->ToggleCinemaCamera();  // nothing to switch to yet
+    EXPECT_FALSE(mover->cinema_on());
+    EXPECT_TRUE(cap.contains("no cinema camera"));
+
+    mover->CameraObject = &cinema;
+    mover->ToggleCinemaCamera();
+    EXPECT_TRUE(mover->cinema_on());
+    EXPECT_TRUE(cinema_cam->enabled());
+    EXPECT_FALSE(own->enabled());
+    EXPECT_EQ(group->alpha(), 0.f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocks_raycasts);
+    EXPECT_EQ(gun.cancelled, 1);
+
+    mover->ToggleCinemaCamera();
+    EXPECT_FALSE(mover->cinema_on());
+    EXPECT_FALSE(cinema_cam->enabled());
+    EXPECT_TRUE(own->enabled());
+    EXPECT_EQ(group->alpha(), 1.f);
+    EXPECT_TRUE(group->interactable);
+}
+
+TEST_F(PlayerTest, MovingThePlayerPlacesItAndSetsTheView) {
+    frames(1);
+    mover->MovePlayer(Vec3(3.f, 0.02f, -2.f), 45.f, -10.f);
+    frames(2);
+    EXPECT_NEAR(position().x, 3.f, 0.01f);
+    EXPECT_NEAR(position().z, -2.f, 0.01f);
+    EXPECT_FLOAT_EQ(look->yaw, 45.f);
+    EXPECT_FLOAT_EQ(look->pitch, -10.f);
+}
+
+// The same walk by keys and by the on-screen stick ends at the same place.
+TEST_F(PlayerTest, TheStickWalksLikeTheKeys) {
+    frames(2);
+    hold_for(KeyCode::w, 60);
+    const Vec3 by_keys = position();
+    ASSERT_GT(by_keys.z, 3.f);
+
+    load_level();
+    frames(2);
+    auto* stick = engine.find_object_of_type<OnScreenStick>();
+    ASSERT_NE(stick, nullptr);
+    const Vec2 thumb(300.f, 300.f);  // left half of the screen
+    keys->touch_begin(1, thumb);
+    frames(1);
+    keys->touch_move(1, thumb + Vec2(0.f, stick->radius * 1.5f));  // pushed past full: still full
+    frames(60);
+    EXPECT_NEAR(stick->deflection().y, 1.f, 1e-5f);
+    keys->touch_end(1);
+    frames(1);
+    EXPECT_NEAR(position().x, by_keys.x, 1e-3f);
+    EXPECT_NEAR(position().z, by_keys.z, 1e-3f);
+    EXPECT_FALSE(input->fireHeld);
+}
+
+TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
+    frames(2);
+    auto* area = engine.find_object_of_type<OnScreenLookArea>();
+    ASSERT_NE(area, nullptr);
+    look->SetLook(0, 0);
+    keys->touch_begin(2, Vec2(1400.f, 700.f));  // right half, on no button
+    frames(1);
+    keys->touch_move(2, Vec2(1450.f, 700.f));
+    frames(1);
+    EXPECT_NEAR(look->yaw, 50.f * area->degreesPerPixel * look->sensitivity, 1e-3f);
+    keys->touch_end(2);
+    frames(1);
+
+    // A finger on the fire button: pressed on its first frame, held while it stays.
+    OnScreenButton* fire = nullptr;
+    std::vector<OnScreenButton*> buttons;
+    engine.find_objects_of_type(buttons);
+    for (auto* b : buttons)
+        if (b->action == PlayerAction::fire) fire = b;
+    ASSERT_NE(fire, nullptr);
+    Rect r = fire->get_component<RectLayout>()->world_rect();
+    const Vec2 on_fire(r.x + r.width / 2, r.y + r.height / 2);
+    const float yaw = look->yaw;
+    keys->touch_begin(3, on_fire);
+    frames(1);
+    EXPECT_TRUE(input->firePressed);
+    EXPECT_TRUE(input->fireHeld);
+    keys->touch_move(3, on_fire + Vec2(10.f, 0.f));
+    frames(1);
+    EXPECT_FALSE(input->firePressed);
+    EXPECT_TRUE(input->fireHeld);
+    EXPECT_EQ(look->yaw, yaw) << "the look area took the button's finger";
+
+    // Hidden controls take no fingers.
+    keys->touch_end(3);
+    frames(1);
+    mover->controlGroup->interactable = false;
+    keys->touch_begin(4, on_fire);
+    frames(1);
+    EXPECT_FALSE(input->fireHeld);
+}
