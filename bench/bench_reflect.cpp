@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/reflect/scene_loader.h"
+#include "engine/reflect/validate.h"
 
 namespace {
 
@@ -75,5 +78,25 @@ void BM_LoadScene5000(benchmark::State& state) {
     vt::set_log_to_stderr(true);
 }
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+// `vantage validate` on a scene file with one problem per object (an unknown component type):
+// the time per problem should stay flat as the file grows.
+void BM_ValidateProblems(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    const auto file = std::filesystem::temp_directory_path() / fmt::format("vt-bench-problems-{}.json", n);
+    {
+        std::ofstream out(file);
+        out << R"({"name": "Bench", "objects": [)";
+        for (int i = 0; i < n; ++i)
+            out << (i ? "," : "") << fmt::format(R"({{"name": "O{}", "components": [{{"type": "Missing{}"}}]}})", i, i);
+        out << "]}";
+    }
+    std::size_t problems = 0;
+    for (auto _ : state) problems = vt::validate_content({file}, {}).size();
+    std::filesystem::remove(file);
+    if (problems != static_cast<std::size_t>(n)) state.SkipWithError("not one problem per object");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ValidateProblems)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

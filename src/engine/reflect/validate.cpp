@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -64,11 +66,12 @@ Problems validate_content(const std::vector<std::filesystem::path>& files, const
             lib->stage_scene_file(file, problems);
         }
     }
-    // A prefab with problems is reported by each file that uses it; say it once.
+    // A prefab with problems is reported by each file that uses it; say it once, in the order found.
     Problems unique;
+    std::unordered_set<std::string> seen;
+    seen.reserve(problems.size());
     for (auto& p : problems)
-        if (std::none_of(unique.begin(), unique.end(), [&](const Problem& u) { return u.text() == p.text(); }))
-            unique.push_back(std::move(p));
+        if (seen.insert(p.text()).second) unique.push_back(std::move(p));
     if (checked) *checked = todo.size();
     return unique;
 }
