@@ -242,28 +242,89 @@ bool Store::recover(const std::string& reason) {
 template <class Bind, class Row>
 int Store::run(sqlite3_stmt* Statements::*which, const char* what, std::string_view key,
                Bind&& bind, Row&& row) {
+    const bool write = which != &Statements::get && which != &Statements::has && which != &Statements::list;
+    // A batch that lost a write is rolled back already: its later writes must not land alone.
+    if (write && batch_depth_ > 0 && batch_failed_) return SQLITE_ABORT;
     for (int attempt = 0;; ++attempt) {
         sqlite3_stmt* s = stmts_.*which;
         if (!s) return SQLITE_MISUSE;  // no connection at all; use_memory() said so once
         bind(s);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(s);
-        const std::string error = rc == SQLITE_DONE ? std::string() : error_text(db_, rc);
+        std::string error = rc == SQLITE_DONE ? std::string() : error_text(db_, rc);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (rc == SQLITE_DONE && write && batch_depth_ > 0 && batch_hook_ && !batch_hook_(key)) {
+            rc = SQLITE_ABORT;
+            error = "failed on purpose by the batch write hook";
+        }
         if (rc == SQLITE_DONE) return rc;
-        // A statement runs in its own transaction; make sure nothing of it stays open.
+        // A statement runs in its own transaction, or in the open batch's: make sure nothing of
+        // it stays open. In a batch this undoes the batch's earlier writes too, as it must.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        // Damage found on use: set the file aside and do the operation again on a fresh store.
-        if (attempt == 0 && is_damage(rc) && recover(error)) continue;
+        const char* kept = "the store keeps its previous contents";
+        if (batch_depth_ > 0) {
+            batch_failed_ = true;
+            kept = "the batch's writes are undone and the store keeps its previous contents";
+        } else if (attempt == 0 && is_damage(rc) && recover(error)) {
+            // Damage found on use: set the file aside and do the operation again on a fresh store.
+            // (Not inside a batch: its earlier writes are gone with the damaged file.)
+            continue;
+        }
         if (key.empty())
-            logf("progress store: {} failed ({}); the store keeps its previous contents", what,
-                 error);
+            logf("progress store: {} failed ({}); {}", what, error, kept);
         else
-            logf("progress store: {} '{}' failed ({}); the store keeps its previous contents", what,
-                 key, error);
+            logf("progress store: {} '{}' failed ({}); {}", what, key, error, kept);
         return rc;
     }
+}
+
+bool Store::begin_batch() {
+    if (batch_depth_++ > 0) return !batch_failed_;
+    batch_failed_ = false;
+    if (!db_) return true;  // no connection at all: every write fails and says so
+    // IMMEDIATE takes the write lock now, so a batch never fails half-way for another writer.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    logf("progress store: a batch of writes could not start ({}); none of its writes is made", error_text(db_, rc));
+    batch_failed_ = true;
+    return false;
+}
+
+bool Store::end_batch(bool commit) {
+    if (--batch_depth_ > 0) {
+        if (!commit && !batch_failed_) {
+            // An inner batch given up: the outer one cannot be whole any more.
+            if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            batch_failed_ = true;
+        }
+        return commit && !batch_failed_;
+    }
+    const bool failed = batch_failed_;
+    batch_failed_ = false;
+    if (!db_ || sqlite3_get_autocommit(db_)) return commit && !failed && db_ != nullptr;
+    if (!commit) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    const std::string error = error_text(db_, rc);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    logf("progress store: committing a batch of writes failed ({}); none of its writes is kept", error);
+    return false;
+}
+
+Store::Batch::Batch(Store& store) : store_(store) { store_.begin_batch(); }
+
+Store::Batch::~Batch() {
+    if (!done_) store_.end_batch(false);
+}
+
+bool Store::Batch::commit() {
+    if (done_) return false;
+    done_ = true;
+    return store_.end_batch(true);
 }
 
 namespace {

@@ -6,8 +6,21 @@
 // Faults never reach the caller: a damaged file is moved aside and a fresh store takes its place,
 // a folder that cannot be written leaves the session on an in-memory store, and a failed write is
 // logged and leaves the store as it was.
+//
+// Several writes that belong together (a mission's unlock with its reward) go in one batch: they
+// are committed together or not at all, in one durable commit.
+//
+//     Store::Batch batch(store());
+//     store().set_string("Level4", "Done");
+//     store().set_int("Coins", coins + 1000);
+//     batch.commit();
+//
+// Reads inside the batch see its writes. A write that fails inside it undoes the whole batch at
+// once (one log line); the batch's later writes are refused and commit() says false. A batch that
+// ends without commit() is rolled back. Batches nest: an inner one joins the outer one.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +54,28 @@ public:
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
+
+    class Batch {
+    public:
+        explicit Batch(Store& store);
+        ~Batch();  // rolls back unless committed
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Makes every write of the batch durable; false (already logged) when one of them failed
+        // or the commit itself failed, and then none of them is kept. An inner batch's commit
+        // only reports; the outermost one commits.
+        [[nodiscard]] bool commit();
+
+    private:
+        Store& store_;
+        bool done_ = false;
+    };
+
+    // Called after each write that succeeds inside a batch, with its key, for tests that need to
+    // act in the middle of a batch; returning false makes that write fail as a full disk would.
+    // Empty: none.
+    using BatchWriteHook = std::function<bool(std::string_view key)>;
+    void set_batch_write_hook(BatchWriteHook hook) { batch_hook_ = std::move(hook); }
 
     // Reads give `def` when the key is absent or holds a value of another type.
     std::int32_t get_int(std::string_view key, std::int32_t def = 0);
@@ -85,6 +120,8 @@ private:
     void use_memory();
     bool open_file(const std::filesystem::path& path);
     bool replace_damaged(const std::filesystem::path& path, const std::string& reason);
+    bool begin_batch();
+    bool end_batch(bool commit);
     bool recover(const std::string& reason);
     template <class BindValue>
     bool put(std::string_view key, Type type, BindValue&& bind_value);
@@ -95,6 +132,9 @@ private:
 
     sqlite3* db_ = nullptr;
     Statements stmts_;
+    int batch_depth_ = 0;
+    bool batch_failed_ = false;  // a write of the open batch failed: it is rolled back already
+    BatchWriteHook batch_hook_;
     std::filesystem::path file_;
 };
 

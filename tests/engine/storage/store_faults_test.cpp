@@ -278,5 +278,42 @@ TEST(StoreFaults, FailedWriteIsLoggedAndChangesNothing) {
     EXPECT_EQ(again->get_string("Big").size(), 1u << 20);
 }
 
+TEST(StoreFaults, AWriteOrCommitThatFailsInsideABatchUndoesTheWholeBatchWithOneLine) {
+    // A full disk shows at the commit (the writes wait in the cache until then); a write can fail
+    // on its own too (here made to by the hook): either way nothing of the batch is kept.
+    for (const bool write_fails : {false, true}) {
+        SCOPED_TRACE(write_fails ? "a write fails" : "the commit fails");
+        TempDir dir;
+        auto s = Store::open(dir.path());
+        ASSERT_TRUE(s->set_int("Coins", 100));
+        LogCapture cap;
+        {
+            FileSizeLimit limit(256 * 1024);
+            if (write_fails) s->set_batch_write_hook([](std::string_view key) { return key != "Coins"; });
+            Store::Batch batch(*s);
+            EXPECT_TRUE(s->set_string("Level2", "Done"));
+            EXPECT_EQ(s->set_int("Coins", 1100), !write_fails);
+            EXPECT_EQ(s->set_string("Big", std::string(1 << 20, 'b')), !write_fails);  // refused once one failed
+            EXPECT_FALSE(batch.commit());
+        }
+        s->set_batch_write_hook({});
+        EXPECT_EQ(cap.lines().size(), 1u);
+        EXPECT_EQ(cap.count(write_fails ? "the batch's writes are undone" : "none of its writes is kept"), 1);
+        EXPECT_FALSE(s->has_key("Level2"));
+        EXPECT_FALSE(s->has_key("Big"));
+        EXPECT_EQ(s->get_int("Coins"), 100);
+
+        // The next batch starts clean.
+        {
+            Store::Batch batch(*s);
+            EXPECT_TRUE(s->set_string("Level2", "Done"));
+            EXPECT_TRUE(batch.commit());
+        }
+        s.reset();
+        EXPECT_EQ(integrity(dir.db()), "ok");
+        EXPECT_TRUE(Store::open(dir.path())->has_key("Level2"));
+    }
+}
+
 }  // namespace
 }  // namespace vt

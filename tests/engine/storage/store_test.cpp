@@ -160,6 +160,55 @@ TEST(Store, WritesAreVisibleToAnotherConnectionAtOnce) {
     EXPECT_EQ(game->get_int("Coins"), 6);
 }
 
+TEST(Store, ABatchLandsWholeOnCommitAndNotAtAllWithout) {
+    TempDir dir;
+    auto game = Store::open(dir.path());
+    auto tool = Store::open(dir.path());
+    game->set_int("Coins", 100);
+    {
+        Store::Batch batch(*game);
+        EXPECT_TRUE(game->set_string("Level2", "Done"));
+        EXPECT_TRUE(game->set_int("Coins", game->get_int("Coins") + 500));
+        EXPECT_EQ(game->get_int("Coins"), 600);  // the batch reads its own writes
+        EXPECT_FALSE(tool->has_key("Level2"));   // nobody else sees them before the commit
+        {
+            Store::Batch inner(*game);  // joins the outer batch
+            EXPECT_TRUE(game->set_float("CurrentXP", 100.f));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_FALSE(tool->has_key("CurrentXP"));
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(tool->get_string("Level2"), "Done");
+    EXPECT_EQ(tool->get_int("Coins"), 600);
+    EXPECT_EQ(tool->get_float("CurrentXP"), 100.f);
+
+    struct Case {
+        const char* what;
+        bool inner_commits, outer_commits;
+    } cases[] = {{"the scope ends without commit", true, false}, {"an inner batch gives up", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Store::Batch batch(*game);
+            game->set_string("Level3", "Done");
+            {
+                Store::Batch inner(*game);
+                game->set_int("Coins", 1100);
+                if (c.inner_commits) {
+                    EXPECT_TRUE(inner.commit());
+                }
+            }
+            if (c.outer_commits) {
+                EXPECT_FALSE(batch.commit());
+            }
+        }
+        EXPECT_FALSE(game->has_key("Level3"));
+        EXPECT_EQ(game->get_int("Coins"), 600);
+        EXPECT_TRUE(game->set_int("Coins", 600));  // the store goes on as before
+    }
+}
+
 TEST(Store, GlobalAccessorServesTheOneStore) {
     set_store(Store::open_in_memory());
     store().set_int("Mode", 3);
