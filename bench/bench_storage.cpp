@@ -1,5 +1,7 @@
 // The progress store: one durable write and one read against a file store, beside a minimal store
-// that rewrites a whole preference file of 100 keys for every write.
+// that rewrites a whole preference file of 100 keys for every write; and a mission completion's
+// writes (unlock, coins, experience, reads of the balances between) as one batch beside the same
+// writes committed one by one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,5 +117,33 @@ void BM_StoreWriteWholeFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreWriteWholeFile);
+
+// One campaign completion: the unlock key, then the balances read and written back.
+void write_completion(vt::Store& store, int n) {
+    store.set_string(fmt::format("Level{}", n), "Done");
+    store.set_int("Coins", store.get_int("Coins") + 500);
+    store.set_float("CurrentXP", store.get_float("CurrentXP") + 100.f);
+    store.set_string("ChallegeUnlock", "Done");
+}
+
+void BM_CompletionBatched(benchmark::State& state) {
+    TempDir dir;
+    const auto store = vt::Store::open(dir.path());
+    int n = 0;
+    for (auto _ : state) {
+        vt::Store::Batch batch(*store);
+        write_completion(*store, n++);
+        if (!batch.commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(BM_CompletionBatched);
+
+void BM_CompletionUnbatched(benchmark::State& state) {
+    TempDir dir;
+    const auto store = vt::Store::open(dir.path());
+    int n = 0;
+    for (auto _ : state) write_completion(*store, n++);
+}
+BENCHMARK(BM_CompletionUnbatched);
 
 }  // namespace

@@ -208,6 +208,16 @@ void GamePlayManager::GameComplete() {
     invoke("Complete", kCompletePanelDelay);
     invoke("Stats", kStatsDelayAfterComplete);
 
+    // The unlock, the reward and the flag land together or not at all: a kill between them must
+    // not leave a mission unlocked without its reward. A failed batch is logged by the store and
+    // changes nothing; the panels come as scheduled.
+    Store& s = store();
+    Store::Batch batch(s);
+    write_completion();
+    (void)batch.commit();
+}
+
+void GamePlayManager::write_completion() {
     Store& s = store();
     switch (s.get_int(keys::Mode, 0)) {
         case static_cast<std::int32_t>(Mode::Campaign): {

@@ -94,6 +94,7 @@ private:
     void end_pause();
     void hide_cross_hair();
     void show_cross_hair();
+    void write_completion();
     void pay_campaign_reward();
 
     unsigned missing_reported_ = 0;  // bits of the fixed panels already reported missing
