@@ -20,6 +20,8 @@ namespace vt {
 VT_COMPONENT(ArrowProjectile, "ArrowProjectile");
 
 void ArrowProjectile::awake() {
+    renderers_.clear();
+    colliders_.clear();
     std::vector<Renderer*> rs;
     game_object().get_components_in_children(rs, true);
     for (Renderer* r : rs) renderers_.emplace_back(r);

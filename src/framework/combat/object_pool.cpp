@@ -127,6 +127,10 @@ void ObjectPool::rest(Member& m) {
     m.return_at = 0;
     GameObject* o = m.object.get();
     if (!o || !storage_) return;
+    Transform& t = o->transform();
+    for (int i = t.child_count() - 1; i >= 0; --i)
+        if (Member* rider = find(t.children()[static_cast<std::size_t>(i)]->game_object()); rider && rider->out)
+            rest(*rider);
     o->transform().set_parent(&storage_->transform(), true);
     if (!o->active_self()) o->set_active(true);
 }

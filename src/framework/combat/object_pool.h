@@ -6,7 +6,9 @@
 // the entry is at its cap, when the oldest copy in use is taken for a new spawn.
 //
 // Resting copies wait inside an inactive child of the pool, so they cost nothing. Copies are
-// scene objects like any other: game code may re-parent, deactivate or destroy them. A destroyed
+// scene objects like any other: game code may re-parent, deactivate or destroy them. A copy that
+// comes back brings back with it the copies in use parented to it (a mark on a shell, an arrow in
+// a grenade), so that they never ride along into its next use. A destroyed
 // copy is dropped from its entry and replaced by a fresh one at a later spawn; the pool never
 // hands out a destroyed object.
 #include <cstdint>
@@ -37,6 +39,11 @@ public:
 
     // The scene's pool (cached, searched again once its object is gone), or nullptr.
     static ObjectPool* Instance();
+
+    ObjectPool() = default;
+    // A copy is a new pool of the same entries: it makes its own copies when it is created.
+    ObjectPool(const ObjectPool& o) : Behaviour(o), objRegistry(o.objRegistry) {}
+    ObjectPool& operator=(const ObjectPool&) = delete;
 
     // A copy of entry `objRegIndex`, active at the given world pose, velocities zeroed, as a root
     // object of the scene. An index without a usable entry: nullptr and one log line per index.

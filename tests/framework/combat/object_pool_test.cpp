@@ -93,6 +93,20 @@ TEST_F(ObjectPoolTest, CopiesComeBackAfterTheirLifetime) {
     EXPECT_EQ(pool->count(0), 6);
 }
 
+TEST_F(ObjectPoolTest, ACopyComingBackBringsBackTheCopiesParentedToIt) {
+    load_with_pool([](Engine& e) {
+        return std::vector{entry(make_template(e, "Grenade"), 1, 2), entry(make_template(e, "Mark", false), 1, 4, 0, false)};
+    });
+    GameObject* grenade = pool->SpawnPooledObj(0, Vec3(0.f), kIdentity);
+    GameObject* mark = pool->SpawnPooledObj(1, Vec3(0.f), kIdentity);
+    mark->transform().set_parent(&grenade->transform(), true);
+    pool->ReturnToPool(*grenade);
+    EXPECT_FALSE(pool->is_out(*mark));
+    GameObject* again = pool->SpawnPooledObj(0, Vec3(0.f), kIdentity);
+    ASSERT_EQ(again, grenade);
+    EXPECT_EQ(again->transform().child_count(), 0);
+}
+
 TEST_F(ObjectPoolTest, BadEntriesAndIndicesSpawnNothingAndLogOnce) {
     LogCapture log;
     load_with_pool([](Engine& e) {
