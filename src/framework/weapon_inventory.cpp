@@ -15,6 +15,11 @@ namespace {
 InventoryWeapon* weapon_on(GameObject* o) { return o ? o->get_component<InventoryWeapon>() : nullptr; }
 }  // namespace
 
+WeaponInventory::FirstSlotHook& WeaponInventory::every_inventory_hook() {
+    static FirstSlotHook hook;
+    return hook;
+}
+
 InventoryWeapon* WeaponInventory::weapon_at(int index) const {
     if (index < 0 || index >= weapon_count()) return nullptr;
     return weapon_on(weaponOrder[static_cast<std::size_t>(index)].get());
@@ -30,7 +35,8 @@ int WeaponInventory::index_of_slot(int slot) const {
 
 void WeaponInventory::start() {
     if (!walker) walker = game_object().get_component_in_parent<PlayerWalker>();
-    int slot = first_slot_hook_ ? first_slot_hook_() : firstWeaponSlot;
+    const FirstSlotHook& hook = first_slot_hook_ ? first_slot_hook_ : every_inventory_hook();
+    int slot = hook ? hook() : firstWeaponSlot;
     int index = index_of_slot(slot);
     if (index < 0) {
         logf("WeaponInventory: no carried weapon in slot {}; starting with slot 1", slot);

@@ -5,7 +5,7 @@
 // step runs only then); `switching` clears `switchTime` seconds later.
 //
 // The first weapon comes from the first-slot hook when the game attaches one (a slot number,
-// 1 = the first), else `firstWeaponSlot`. A slot no carried weapon answers to falls back to slot
+// 1 = the first; asked on the inventory's first frame), else `firstWeaponSlot`. A slot no carried weapon answers to falls back to slot
 // 1 with one log line.
 //
 // The grenade flags are kept here for the weapon's pull-and-throw flow; the inventory itself does
@@ -54,6 +54,8 @@ public:
     void PreviousWeapon();
 
     void set_first_slot_hook(FirstSlotHook hook) { first_slot_hook_ = std::move(hook); }
+    // The hook of every inventory without one of its own, also those made later; empty removes it.
+    static void set_first_slot_hook_for_every_inventory(FirstSlotHook hook) { every_inventory_hook() = std::move(hook); }
 
     InventoryWeapon* current() const;
     InventoryWeapon* weapon_at(int index) const;  // out of range or no weapon there: nullptr
@@ -70,6 +72,7 @@ public:
                          (), ())
 
 private:
+    static FirstSlotHook& every_inventory_hook();
     int index_of_slot(int slot) const;
     void switch_to(int index, bool as_switch);
     void cycle(int step);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
@@ -68,10 +69,11 @@ TEST_F(PlayerTest, TheFirstWeaponComesFromTheSlotHook) {
         bool logged;
     };
     for (Row r : {Row{0, 1, false}, Row{6, 7, false}, Row{99, 1, true}, Row{-3, 1, true}}) {
+        // The game attaches it for every inventory, before the scene loads.
+        WeaponInventory::set_first_slot_hook_for_every_inventory([gun = r.selected_gun] { return gun + 1; });
         load_level();
         std::vector<StandInWeapon*> guns;
         for (int slot = 1; slot <= 7; ++slot) guns.push_back(&add_weapon(slot));
-        inventory->set_first_slot_hook([gun = r.selected_gun] { return gun + 1; });
         LogCapture cap;
         frames(1);
         EXPECT_EQ(cap.count("no carried weapon in slot"), r.logged ? 1 : 0) << r.selected_gun;
@@ -82,6 +84,7 @@ TEST_F(PlayerTest, TheFirstWeaponComesFromTheSlotHook) {
         EXPECT_EQ(static_cast<StandInWeapon*>(held)->initialized, 1);
         EXPECT_FALSE(static_cast<StandInWeapon*>(held)->saw_switching);  // no ready step at scene start
     }
+    WeaponInventory::set_first_slot_hook_for_every_inventory(nullptr);
 }
 
 TEST_F(PlayerTest, SwitchingShowsOneWeaponAndRunsItsSetUpWhileSwitching) {
@@ -218,4 +221,30 @@ TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
     keys->touch_begin(4, on_fire);
     frames(1);
     EXPECT_FALSE(input->fireHeld);
+}
+
+TEST_F(PlayerTest, ASteadyFrameOfThePlayerAllocatesNothing) {
+    add_weapon(1);
+    add_weapon(2);
+    auto* ammo = body->ammoText->get_component<AmmoDisplay>();
+    int clip = 30;
+    // Walking in a circle, turning with the mouse and a finger on the look area, firing with the
+    // on-screen button, the ammo count going down, recoil coming and going.
+    keys->hold_key(KeyCode::w);
+    keys->hold_key(KeyCode::left_shift);
+    keys->touch_begin(5, Vec2(1400.f, 700.f));
+    auto frame = [&](int f) {
+        keys->move_pointer(Vec2(3.f, (f % 20) < 10 ? 1.f : -1.f));
+        keys->touch_move(5, Vec2(1400.f + static_cast<float>(f % 30), 700.f));
+        look->recoilY += 0.5f;
+        ammo->firstNumber = clip - f % 30;
+        ammo->secondNumber = 90;
+        if (f % 40 == 0) body->UpdateHitTime();
+        if (f % 50 == 0) inventory->SelectWeapon(f % 100 == 0 ? 1 : 2);
+        frames(1);
+    };
+    for (int f = 0; f < 200; ++f) frame(f);
+    const std::uint64_t before = allocation_count();
+    for (int f = 200; f < 320; ++f) frame(f);
+    EXPECT_EQ(allocation_count(), before);
 }

@@ -11,6 +11,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/number_text.h"
 #include "framework/player_agent.h"
+#include "framework/weapon_inventory.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/rewards.h"
 #include "game/progress/progress_keys.h"
@@ -59,6 +60,9 @@ void StatsController::awake() {
         if (GameObject* ui = UIParent.get()) ui->set_active(true);
     Player = engine().find_object_of_type<PlayerAgent>();
     PlayerAgent::set_health_lost_hook_for_every_body(&show_health_lost);
+    // The player starts with the gun chosen in the shop: inventory slot = shop index + 1.
+    WeaponInventory::set_first_slot_hook_for_every_inventory(
+        [] { return store().get_int(keys::CurrentSelectedGun, 0) + 1; });
 }
 
 void StatsController::late_update() {

@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "framework/inventory_weapon.h"
+#include "framework/weapon_inventory.h"
 #include "game/gameplay/mode_manager.h"
 #include "game/gameplay/stats_controller.h"
 #include "game/gameplay/still_missions_handler.h"
@@ -261,3 +263,28 @@ TEST_F(ModeContentTest, AStillMissionSwitchesOnItsNumberMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+class SlotWeapon : public InventoryWeapon {
+public:
+    void InitializeWeapon() override {}
+    bool CheckForReload() override { return false; }
+    void CancelWeaponPull(bool) override {}
+};
+}  // namespace
+
+TEST_F(ModeSetupTest, ThePlayerStartsWithTheGunChosenInTheShop) {
+    store().set_int(keys::CurrentSelectedGun, 4);
+    start_mission(Mode::Campaign, keys::CurrentLevel, 1);
+    GameObject& holder = engine.create_object("Weapons");
+    auto* inventory = holder.add_component<WeaponInventory>();
+    for (int slot = 1; slot <= 7; ++slot) {
+        GameObject& gun = engine.create_object("Gun", &holder.transform());
+        gun.add_component<SlotWeapon>()->weaponNumber = slot;
+        inventory->weaponOrder.push_back(&gun);
+    }
+    frames(1);
+    ASSERT_NE(inventory->current(), nullptr);
+    EXPECT_EQ(inventory->current()->weaponNumber, 5);
+    WeaponInventory::set_first_slot_hook_for_every_inventory(nullptr);
+}
