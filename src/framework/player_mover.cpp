@@ -47,7 +47,18 @@ void PlayerMover::ToggleCinemaCamera() {
         cinema_on_ = true;
         shown_ = CameraObject->get_component_in_children<Camera>();
         shown_was_enabled_ = shown_ && shown_->enabled();
-        if (shown_) shown_->set_enabled(true);
+        if (!shown_) {
+            // A bare object to look from: it gets a camera like the player's, off again after.
+            Camera* cam = CameraObject->add_component<Camera>();
+            if (Camera* own = playerCameraComp.get()) {
+                cam->field_of_view = own->field_of_view;
+                cam->near_clip_plane = own->near_clip_plane;
+                cam->far_clip_plane = own->far_clip_plane;
+                cam->culling_mask = own->culling_mask;
+            }
+            shown_ = cam;
+        }
+        shown_->set_enabled(true);
         if (playerCameraComp) playerCameraComp->set_enabled(false);
         show_controls(false);
         PlayerAgent* body = player ? player.get() : get_component<PlayerAgent>();

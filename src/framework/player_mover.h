@@ -1,7 +1,7 @@
 #pragma once
 // Places the player (doors, scripted moves) and switches the view to a cinema camera and back.
-// The toggle alternates: on, the cinema camera object's camera is switched on and the player's
-// main camera off, the control group is hidden (transparent, not interactive, letting input through)
+// The toggle alternates: on, the cinema camera object's camera (one like the player's is added
+// to an object that has none) is switched on and the player's main camera off, the control group is hidden (transparent, not interactive, letting input through)
 // and the weapon's pull is abandoned; off, all of it returns. A toggle with no cinema camera set
 // logs a line and does nothing.
 #include <boost/describe.hpp>

@@ -7,6 +7,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_group.h"
@@ -14,6 +15,7 @@
 #include "framework/ammo_display.h"
 #include "framework/cam_and_weap_anims.h"
 #include "framework/hit_marker.h"
+#include "framework/hurt_indicator.h"
 #include "framework/on_screen_controls.h"
 #include "framework/player_avatar.h"
 #include "player_fixture.h"
@@ -145,6 +147,19 @@ TEST_F(PlayerTest, TheCinemaToggleHidesTheControlsAndGivesTheViewBack) {
     EXPECT_TRUE(own->enabled());
     EXPECT_EQ(group->alpha(), 1.f);
     EXPECT_TRUE(group->interactable);
+
+    // An object without a camera is looked from through one like the player's.
+    GameObject& spot = engine.create_object("Viewpoint");
+    mover->CameraObject = &spot;
+    mover->ToggleCinemaCamera();
+    Camera* added = spot.get_component<Camera>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->enabled());
+    EXPECT_EQ(added->field_of_view, own->field_of_view);
+    EXPECT_FALSE(own->enabled());
+    mover->ToggleCinemaCamera();
+    EXPECT_FALSE(added->enabled());
+    EXPECT_TRUE(own->enabled());
 }
 
 TEST_F(PlayerTest, MovingThePlayerPlacesItAndSetsTheView) {
@@ -247,4 +262,20 @@ TEST_F(PlayerTest, ASteadyFrameOfThePlayerAllocatesNothing) {
     const std::uint64_t before = allocation_count();
     for (int f = 200; f < 320; ++f) frame(f);
     EXPECT_EQ(allocation_count(), before);
+}
+
+TEST_F(PlayerTest, AHitFromTheSideFlashesACueTowardsTheAttacker) {
+    auto* cue = engine.find_object_of_type<HurtIndicator>();
+    ASSERT_NE(cue, nullptr);
+    auto* image = cue->get_component<Graphic>();
+    frames(2);
+    EXPECT_EQ(image->color.a, 0.f);
+    look->SetLook(90, 0);  // facing +x
+    frames(1);
+    body->ApplyDamageFrom(5, position() + Vec3(0.f, 0.f, -10.f));  // from -z: on the player's right
+    frames(1);
+    EXPECT_GT(image->color.a, 0.5f);
+    EXPECT_NEAR(cue->cue_angle(), -90.f, 0.5f);
+    frames(70);
+    EXPECT_EQ(image->color.a, 0.f);
 }
