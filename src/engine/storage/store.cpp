@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -334,29 +336,72 @@ auto bind_key(std::string_view key) {
 constexpr auto kNoRows = [](sqlite3_stmt*) {};
 }  // namespace
 
-std::int32_t Store::get_int(std::string_view key, std::int32_t def) {
-    std::int32_t out = def;
+void Store::refuse(std::string_view key, std::string_view why) {
+    if (refused_.contains(key)) return;
+    refused_.emplace(key);
+    logf("progress store: '{}' {}; read as absent", key, why);
+}
+
+std::optional<Store::Value> Store::decode(std::string_view key, sqlite3_stmt* s, int kind_column) {
+    const int value_column = kind_column + 1;
+    const int column_type = sqlite3_column_type(s, value_column);
+    const std::int64_t kind = sqlite3_column_int64(s, kind_column);
+    switch (kind) {
+        case static_cast<int>(Type::Int): {
+            const std::int64_t v = sqlite3_column_int64(s, value_column);
+            if (column_type != SQLITE_INTEGER) {
+                refuse(key, "holds an integer that is not a number");
+                return std::nullopt;
+            }
+            if (v < INT32_MIN || v > INT32_MAX) {
+                refuse(key, fmt::format("holds {}, outside the 32-bit range", v));
+                return std::nullopt;
+            }
+            return Value(static_cast<std::int32_t>(v));
+        }
+        case static_cast<int>(Type::Float): {
+            const std::int64_t v = sqlite3_column_int64(s, value_column);
+            if (column_type != SQLITE_INTEGER || v < 0 || v > UINT32_MAX) {
+                refuse(key, "holds a float that is not a 32-bit pattern");
+                return std::nullopt;
+            }
+            return Value(std::bit_cast<float>(static_cast<std::uint32_t>(v)));
+        }
+        case static_cast<int>(Type::String):
+            if (column_type != SQLITE_TEXT) {
+                refuse(key, "holds a string that is not text");
+                return std::nullopt;
+            }
+            return Value(column_text(s, value_column));
+        default:
+            refuse(key, fmt::format("has the unknown type {}", kind));
+            return std::nullopt;
+    }
+}
+
+template <class T>
+T Store::read(std::string_view key, T def) {
+    T out = std::move(def);
     run(&Statements::get, "reading", key, bind_key(key), [&](sqlite3_stmt* s) {
-        if (sqlite3_column_int(s, 0) == static_cast<int>(Type::Int)) out = sqlite3_column_int(s, 1);
+        std::optional<Value> v = decode(key, s, 0);
+        if (!v) return;
+        if (read_check_) {
+            if (const std::string why = read_check_(key, *v); !why.empty()) {
+                refuse(key, why);
+                return;
+            }
+        }
+        if (std::holds_alternative<T>(*v)) out = std::get<T>(std::move(*v));
     });
     return out;
 }
 
-float Store::get_float(std::string_view key, float def) {
-    float out = def;
-    run(&Statements::get, "reading", key, bind_key(key), [&](sqlite3_stmt* s) {
-        if (sqlite3_column_int(s, 0) == static_cast<int>(Type::Float))
-            out = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, 1)));
-    });
-    return out;
-}
+std::int32_t Store::get_int(std::string_view key, std::int32_t def) { return read<std::int32_t>(key, def); }
+
+float Store::get_float(std::string_view key, float def) { return read<float>(key, def); }
 
 std::string Store::get_string(std::string_view key, std::string_view def) {
-    std::string out(def);
-    run(&Statements::get, "reading", key, bind_key(key), [&](sqlite3_stmt* s) {
-        if (sqlite3_column_int(s, 0) == static_cast<int>(Type::String)) out = column_text(s, 1);
-    });
-    return out;
+    return read<std::string>(key, std::string(def));
 }
 
 bool Store::has_key(std::string_view key) {
@@ -404,19 +449,9 @@ std::vector<Store::Entry> Store::entries() {
     run(
         &Statements::list, "listing the keys", {}, [&](sqlite3_stmt*) { out.clear(); },
         [&](sqlite3_stmt* s) {
-            Entry e{column_text(s, 0), {}};
-            switch (sqlite3_column_int(s, 1)) {
-                case static_cast<int>(Type::Int): e.value = sqlite3_column_int(s, 2); break;
-                case static_cast<int>(Type::Float):
-                    e.value = std::bit_cast<float>(
-                        static_cast<std::uint32_t>(sqlite3_column_int64(s, 2)));
-                    break;
-                case static_cast<int>(Type::String): e.value = column_text(s, 2); break;
-                default:
-                    logf("progress store: key '{}' has an unknown type; skipped", e.key);
-                    return;
-            }
-            out.push_back(std::move(e));
+            // Unreadable values are left out (and reported once), as the reads treat them.
+            std::string key = column_text(s, 0);
+            if (std::optional<Value> v = decode(key, s, 1)) out.push_back(Entry{std::move(key), std::move(*v)});
         });
     return out;
 }

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,13 +73,22 @@ public:
         bool done_ = false;
     };
 
+    // The game's rule for the values it reads, asked on every read of a stored value whatever its
+    // type: an empty answer accepts the value, any other is the reason it is refused (read as
+    // absent, one log line per key). Empty: every well-formed value is accepted.
+    using ReadCheck = std::function<std::string(std::string_view key, const Value& value)>;
+    void set_read_check(ReadCheck check) { read_check_ = std::move(check); }
+
     // Called after each write that succeeds inside a batch, with its key, for tests that need to
     // act in the middle of a batch; returning false makes that write fail as a full disk would.
     // Empty: none.
     using BatchWriteHook = std::function<bool(std::string_view key)>;
     void set_batch_write_hook(BatchWriteHook hook) { batch_hook_ = std::move(hook); }
 
-    // Reads give `def` when the key is absent or holds a value of another type.
+    // Reads give `def` when the key is absent or holds a value of another type. A value that
+    // cannot be what its type says (written by another program: an integer outside 32 bits, a
+    // text under an integer type) or that the read check refuses is read as absent too, with one
+    // log line per key for the life of the store.
     std::int32_t get_int(std::string_view key, std::int32_t def = 0);
     float get_float(std::string_view key, float def = 0.f);
     std::string get_string(std::string_view key, std::string_view def = "");
@@ -126,6 +137,12 @@ private:
     template <class BindValue>
     bool put(std::string_view key, Type type, BindValue&& bind_value);
 
+    // The value of a row (kind, value columns), or nothing with the reason when it is unreadable.
+    std::optional<Value> decode(std::string_view key, sqlite3_stmt* s, int kind_column);
+    template <class T>
+    T read(std::string_view key, T def);
+    void refuse(std::string_view key, std::string_view why);
+
     template <class Bind, class Row>
     int run(sqlite3_stmt* Statements::*which, const char* what, std::string_view key, Bind&& bind,
             Row&& row);
@@ -135,6 +152,8 @@ private:
     int batch_depth_ = 0;
     bool batch_failed_ = false;  // a write of the open batch failed: it is rolled back already
     BatchWriteHook batch_hook_;
+    ReadCheck read_check_;
+    std::set<std::string, std::less<>> refused_;  // keys whose unreadable value was reported
     std::filesystem::path file_;
 };
 

@@ -315,5 +315,48 @@ TEST(StoreFaults, AWriteOrCommitThatFailsInsideABatchUndoesTheWholeBatchWithOneL
     }
 }
 
+TEST(StoreFaults, ValuesAnotherProgramStoredOutsideTheirTypeReadAsAbsentWithOneLineEach) {
+    TempDir dir;
+    Store::open(dir.path())->set_int("Kept", 7);
+    {
+        // Rows as another program (or a later version) might leave them.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.db().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO entries VALUES"
+                               " ('Coins', 0, 4294967396), ('Max', 0, 9223372036854775807), ('Word', 0, 'many'),"
+                               " ('Real', 0, 2.5), ('CurrentXP', 1, -1), ('XpText', 1, 'x'), ('Audio', 2, x'00ff'),"
+                               " ('Number', 2, 12)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto s = Store::open(dir.path());
+    LogCapture cap;
+    for (int round = 0; round < 2; ++round) {
+        for (const char* key : {"Coins", "Max", "Word", "Real"}) EXPECT_EQ(s->get_int(key, -9), -9) << key;
+        for (const char* key : {"CurrentXP", "XpText"}) EXPECT_EQ(s->get_float(key, 5.f), 5.f) << key;
+        for (const char* key : {"Audio", "Number"}) EXPECT_EQ(s->get_string(key, "On"), "On") << key;
+        EXPECT_EQ(s->get_int("Kept"), 7);
+    }
+    EXPECT_EQ(cap.lines().size(), 8u);  // one per key, not one per read
+    EXPECT_EQ(cap.count("'Coins' holds 4294967396, outside the 32-bit range; read as absent"), 1);
+    // The listing leaves them out too; presence still counts whatever the value.
+    ASSERT_EQ(s->entries().size(), 1u);
+    EXPECT_TRUE(s->has_key("Coins"));
+
+    // The game's own rule refuses values it cannot use, once per key.
+    s->set_int("Mode", 7);
+    s->set_read_check([](std::string_view key, const Store::Value& v) {
+        const auto* i = std::get_if<std::int32_t>(&v);
+        return key == "Mode" && i && *i > 3 ? std::string("holds 7, outside 0..3") : std::string();
+    });
+    cap.clear();
+    EXPECT_EQ(s->get_int("Mode", 0), 0);
+    EXPECT_EQ(s->get_int("Mode", 0), 0);
+    EXPECT_EQ(s->get_int("Kept"), 7);
+    EXPECT_EQ(cap.lines(), std::vector<std::string>{"progress store: 'Mode' holds 7, outside 0..3; read as absent"});
+}
+
 }  // namespace
 }  // namespace vt
