@@ -23,7 +23,98 @@ int bad(std::ostream& err, std::string_view why) {
 std::string format_value(const Store::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return fmt::format("{}", *i);
     if (const auto* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
-    return std::get<std::string>(value);
+    return escaped(std::get<std::string>(value));
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (shortest form, no
+// surrogates, at most U+10FFFF), or 0.
+std::size_t utf8_sequence(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto cont = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F)) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) > 0x8F)) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += fmt::format("\\x{:02x}", c);
+        } else if (c >= 0x80) {
+            const std::size_t n = utf8_sequence(text.substr(i));
+            if (n == 0) {
+                out += fmt::format("\\x{:02x}", c);
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+                continue;
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::optional<std::string> unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 'x': {
+                const int hi = i + 1 < text.size() ? hex_digit(text[i + 1]) : -1;
+                const int lo = i + 2 < text.size() ? hex_digit(text[i + 2]) : -1;
+                if (hi < 0 || lo < 0) return std::nullopt;
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                break;
+            }
+            default: return std::nullopt;
+        }
+    }
+    return out;
 }
 
 std::optional<std::int32_t> parse_int(std::string_view text) {
@@ -68,7 +159,9 @@ int run_store_tool(const std::vector<std::string>& args, const std::filesystem::
             if (!v) return bad(err, "'" + text + "' is not a finite 32-bit float");
             value = *v;
         } else if (type == "string") {
-            value = text;
+            const auto v = unescaped(text);
+            if (!v) return bad(err, "'" + text + "' has a backslash that is not one of \\\\ \\t \\n \\r \\xHH");
+            value = *v;
         } else {
             return bad(err, "unknown type '" + type + "'");
         }
@@ -91,7 +184,7 @@ int run_store_tool(const std::vector<std::string>& args, const std::filesystem::
 
     if (cmd == "dump") {
         for (const Store::Entry& e : store->entries())
-            out << e.key << '\t' << type_name(e.type()) << '\t' << format_value(e.value) << '\n';
+            out << escaped(e.key) << '\t' << type_name(e.type()) << '\t' << format_value(e.value) << '\n';
         return 0;
     }
     if (cmd == "clear") {
@@ -99,7 +192,9 @@ int run_store_tool(const std::vector<std::string>& args, const std::filesystem::
         err << "store: the keys were not deleted\n";
         return 1;
     }
-    const std::string& key = args[1];
+    const std::optional<std::string> unescaped_key = unescaped(args[1]);
+    if (!unescaped_key) return bad(err, "'" + args[1] + "' has a backslash that is not one of \\\\ \\t \\n \\r \\xHH");
+    const std::string& key = *unescaped_key;
     if (cmd == "get") {
         for (const Store::Entry& e : store->entries()) {
             if (e.key == key) {
@@ -107,7 +202,7 @@ int run_store_tool(const std::vector<std::string>& args, const std::filesystem::
                 return 0;
             }
         }
-        err << "store: no key '" << key << "'\n";
+        err << "store: no key '" << escaped(key) << "'\n";
         return 1;
     }
     bool ok = false;

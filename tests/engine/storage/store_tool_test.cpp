@@ -42,7 +42,7 @@ TEST_F(StoreTool, SetGetDumpDeleteClear) {
     EXPECT_EQ(empty.out, "\n");
 
     EXPECT_EQ(run({"dump"}).out,
-              "Audio\tstring\tOn Off\tx\n"
+              "Audio\tstring\tOn Off\\tx\n"
               "Big\tfloat\t1000\n"
               "Coins\tint\t-2147483648\n"
               "CurrentXP\tfloat\t12.5\n"
@@ -56,6 +56,34 @@ TEST_F(StoreTool, SetGetDumpDeleteClear) {
 
     EXPECT_EQ(run({"clear"}).code, 0);
     EXPECT_EQ(run({"dump"}).out, "");
+}
+
+TEST_F(StoreTool, TheDumpIsOneLinePerKeyWhateverTheStoreHoldsAndSetReadsItsEscapesBack) {
+    const std::string odd_key = std::string("Key\twith\nbreaks\\", 16) + std::string("\0z", 2);
+    const std::string odd_value = std::string("a\tb\nc\r\\d\x01\x7f") + "\xc3\xa9" + "\xff\xc3" + "\xe2\x82";
+    {
+        auto s = Store::open(dir_.path());
+        s->set_string(odd_key, odd_value);
+        s->set_string("Plain", "caf\xc3\xa9 \xe2\x82\xac");
+    }
+    const ToolRun dump = run({"dump"});
+    const std::string key_text = "Key\\twith\\nbreaks\\\\\\x00z";
+    const std::string value_text = "a\\tb\\nc\\r\\\\d\\x01\\x7f\xc3\xa9\\xff\\xc3\\xe2\\x82";
+    EXPECT_EQ(dump.out, key_text + "\tstring\t" + value_text + "\nPlain\tstring\tcaf\xc3\xa9 \xe2\x82\xac\n");
+    EXPECT_EQ(run({"get", key_text}).out, value_text + "\n");
+
+    // What the dump shows can be set back and reads the same bytes.
+    EXPECT_EQ(run({"set", "Copy", "string", value_text}).code, 0);
+    EXPECT_EQ(Store::open(dir_.path())->get_string("Copy"), odd_value);
+    EXPECT_EQ(run({"delete", key_text}).code, 0);
+    EXPECT_FALSE(Store::open(dir_.path())->has_key(odd_key));
+
+    for (const char* bad : {"trailing\\", "\\q", "\\x4", "\\xg0"}) {
+        const ToolRun r = run({"set", "Copy", "string", bad});
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.err.find("backslash"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(Store::open(dir_.path())->get_string("Copy"), odd_value);
 }
 
 TEST_F(StoreTool, WritesWhatTheGameReads) {
