@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/reflect/build_list.h"
 #include "engine/storage/store.h"
+#include "game/progress/progress_ranges.h"
 #if VT_HAVE_WINDOW
 #include "engine/window/front_end.h"
 #endif
@@ -124,6 +125,7 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
 
     vt::random::seed(options.seed);
     set_store(Store::open(common.data_dir));
+    game::guard_progress_reads(store());
 #if VT_HAVE_WINDOW
     std::unique_ptr<window::FrontEnd> front;
     if (!options.headless) front = window::FrontEnd::open(options.window, find_content_dir());

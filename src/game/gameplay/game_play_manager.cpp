@@ -15,6 +15,7 @@
 #include "game/progress/always_active.h"
 #include "game/progress/load_level_selection.h"
 #include "game/progress/progress_keys.h"
+#include "game/progress/progress_ranges.h"
 #include "game/progress/scene_list.h"
 
 namespace vt::game {
@@ -32,15 +33,10 @@ const ZU::ZU_EditorAttributes& GamePlayManager::EditorAttributes() {
 
 namespace {
 
-// Stored balances are whatever the store holds: sums stay inside the 32-bit range.
-std::int32_t saturated(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 void add_coins(std::int64_t amount) {
     Store& s = store();
-    s.set_int(keys::Coins, saturated(static_cast<std::int64_t>(s.get_int(keys::Coins, 0)) + amount));
+    // Balances saturate inside the range the game reads back (see progress_ranges.h).
+    s.set_int(keys::Coins, clamp_to_range(keys::Coins, std::int64_t{s.get_int(keys::Coins, 0)} + amount));
 }
 
 // The sound switch as read by the creation, first-frame and pause reads (default "On") or by the
@@ -172,7 +168,7 @@ void GamePlayManager::Next() {
     selection->loadLevel = true;
     time().set_time_scale(1.f);
     Store& s = store();
-    s.set_int(keys::CurrentLevel, saturated(static_cast<std::int64_t>(s.get_int(keys::CurrentLevel, 0)) + 1));
+    s.set_int(keys::CurrentLevel, clamp_to_range(keys::CurrentLevel, std::int64_t{s.get_int(keys::CurrentLevel, 0)} + 1));
     engine().load_scene(scenes::Loading);
 }
 
@@ -251,7 +247,7 @@ void GamePlayManager::pay_campaign_reward() {
     if (!entry) return;
     Store& s = store();
     add_coins(entry->BonusReward);
-    s.set_float(keys::CurrentXP, s.get_float(keys::CurrentXP, 0.f) + entry->Xp);
+    s.set_float(keys::CurrentXP, clamp_to_range(keys::CurrentXP, s.get_float(keys::CurrentXP, 0.f) + entry->Xp));
 }
 
 void GamePlayManager::Complete() { EnablePanel(kCompletePanel); }

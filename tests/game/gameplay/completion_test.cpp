@@ -2,6 +2,8 @@
 // their delays, and the two end states shutting each other out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 #include <string>
 
@@ -127,6 +129,37 @@ TEST_F(GameplayTest, BalancesNearTheTopOfTheRangeStayThere) {
     play(2);
     gm()->GameComplete();
     EXPECT_EQ(store().get_int(keys::Coins), 2147483647);
+}
+
+TEST_F(GameplayTest, StoredBalancesTheGameCannotUseReadAsAbsentAndTheRewardLandsOnAUsableValue) {
+    // Experience near the top would become infinite, a stored NaN would stay NaN, and a balance
+    // another program stored beyond 32 bits or below zero would pay onto a wrapped number.
+    struct Case {
+        const char* what;
+        void (*store_it)();
+        std::int32_t coins;
+        float xp;
+    } cases[] = {
+        {"huge experience", [] { store().set_float(keys::CurrentXP, 3e38f); }, 500, 100.f},
+        {"experience NaN", [] { store().set_float(keys::CurrentXP, std::nanf("")); }, 500, 100.f},
+        {"experience -inf", [] { store().set_float(keys::CurrentXP, -INFINITY); }, 500, 100.f},
+        {"experience at the top", [] { store().set_float(keys::CurrentXP, kMaxXp); }, 500, kMaxXp},
+        {"negative coins", [] { store().set_int(keys::Coins, -40); }, 500, 100.f},
+        {"coins as text", [] { store().set_string(keys::Coins, "lots"); }, 500, 100.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_store(Store::open_in_memory());  // each case's line comes anew
+        guard_progress_reads(store());
+        store().set_int(keys::CurrentLevel, 1);
+        c.store_it();
+        play(2);
+        LogCapture cap;
+        gm()->GameComplete();
+        EXPECT_EQ(store().get_int(keys::Coins), c.coins);
+        EXPECT_EQ(store().get_float(keys::CurrentXP), c.xp);
+        EXPECT_LE(cap.lines().size(), 1u);
+    }
 }
 
 TEST_F(GameplayTest, CompletionShowsItsPanelAfterHalfASecondAndTheResultsAfterThree) {

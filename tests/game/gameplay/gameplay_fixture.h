@@ -18,6 +18,7 @@
 #include "game/progress/always_active.h"
 #include "game/progress/load_level_selection.h"
 #include "game/progress/progress_keys.h"
+#include "game/progress/progress_ranges.h"
 #include "support/engine_fixture.h"
 
 namespace vt::game::test {
@@ -37,6 +38,7 @@ protected:
 
     void SetUp() override {
         set_store(Store::open_in_memory());
+        guard_progress_reads(store());
         reset_device_settings();
         dt = 0.05;
         std::vector<SceneDefinition> list;

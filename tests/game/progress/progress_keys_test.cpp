@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "game/progress/progress_keys.h"
+#include "game/progress/progress_ranges.h"
 
 using namespace vt::game;
 
@@ -37,4 +39,45 @@ TEST(ProgressKeys, UnlockKeyNamesTheNextMissionOfTheFamily) {
 TEST(ProgressKeys, OnlyTheExactWordOnMeansSoundOn) {
     EXPECT_TRUE(audio_is_on("On"));
     for (const char* v : {"Off", "off", "on", "", "ON", "On "}) EXPECT_FALSE(audio_is_on(v)) << v;
+}
+
+TEST(ProgressRanges, TheGameRefusesValuesItCannotUseAndItsWritesStayInside) {
+    using vt::Store;
+    const float nan = std::nanf("");
+    struct Case {
+        const char* key;
+        Store::Value value;
+        bool accepted;
+    } cases[] = {
+        {"Coins", 0, true},
+        {"Coins", INT_MAX, true},
+        {"Coins", -1, false},
+        {"Coins", 1.5f, false},
+        {"Coins", std::string("100"), false},
+        {"CurrentXP", 0.f, true},
+        {"CurrentXP", kMaxXp, true},
+        {"CurrentXP", -0.5f, false},
+        {"CurrentXP", nan, false},
+        {"CurrentXP", INFINITY, false},
+        {"CurrentXP", 5, false},
+        {"CurrentLevel", kMaxMissionValue, true},
+        {"CurrentLevel", kMaxMissionValue + 1, false},
+        {"CurrentZombieLevel", -1, false},
+        {"CurrentSelectedGun", 6, true},
+        {"CurrentSelectedGun", 7, false},
+        {"Mode", 7, true},  // the readers have a case for other modes
+        {"Quality", -3, true},
+        {"Audio", std::string("\xff\xfe"), true},
+        {"Audio", 1, false},
+        {"Level4", 12, true},  // presence only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(check_progress_value(c.key, c.value).empty(), c.accepted) << c.key << " " << c.value.index();
+
+    EXPECT_EQ(clamp_to_range("Coins", std::int64_t{INT_MAX} + 5), INT_MAX);
+    EXPECT_EQ(clamp_to_range("Coins", std::int64_t{-7}), 0);
+    EXPECT_EQ(clamp_to_range("CurrentLevel", std::int64_t{INT_MAX}), kMaxMissionValue);
+    EXPECT_EQ(clamp_to_range("CurrentXP", INFINITY), kMaxXp);
+    EXPECT_EQ(clamp_to_range("CurrentXP", nan), 0.f);
+    EXPECT_EQ(clamp_to_range("Unknown", std::int64_t{1} << 40), INT_MAX);
 }
