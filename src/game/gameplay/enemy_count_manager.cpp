@@ -5,7 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/ui/number_text.h"
+#include "engine/storage/store.h"
+#include "game/gameplay/freeze_scene.h"
+#include "game/gameplay/play_action_cam.h"
 #include "game/gameplay/stats_controller.h"
+#include "game/progress/progress_keys.h"
 
 namespace vt::game {
 
@@ -44,6 +48,18 @@ void EnemyCountManager::CheckCompletion() {
 
 void EnemyCountManager::ShowPanel() { CompleteAction.invoke(); }
 
+void EnemyCountManager::ActionCamEvent() {
+    if (RemainingEnemies != 1) return;
+    if (PlayActionCam* flags = PlayActionCam::Instance()) {
+        flags->ActionCam = true;
+        flags->FirstBullet = true;
+    }
+    FreezeScene* finish = FreezeScene::Instance();
+    if (!finish) return;
+    for (const Ref<GameObject>& target : AllEnemy)
+        if (GameObject* t = target.get()) finish->TargetEnemy = t;
+}
+
 void EnemyCountManager::count_listed_kill() {
     CurrentlyKilled += 1;
     if (StatsController* stats = Stats.get()) stats->KillEvent();
@@ -53,6 +69,7 @@ void EnemyCountManager::after_listed_kill() {
     RemainingEnemies = TotalEnemyToKill - CurrentlyKilled;
     CheckCompletion();
     if (TotalEnemyToKill - CurrentlyKilled > 0) show_remaining();
+    if (store().get_int(keys::Mode, 0) == static_cast<int>(Mode::Still)) invoke("ActionCamEvent", kActionCamDelay);
 }
 
 void EnemyCountManager::show_remaining() {

@@ -8,6 +8,9 @@
 // Completion is scheduled when the count equals the number of listed targets exactly, at a check
 // made by a kill handler: a count that passes the total without being equal to it at a check never
 // completes, and an empty list never completes.
+//
+// In still missions each listed kill also arms the slow-motion finish a second later when one
+// listed target is left (ActionCamEvent).
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +27,7 @@ namespace vt::game {
 class EnemyCountManager : public ZU::ZU_Behaviour {
 public:
     static constexpr float kCompletionDelay = 1.f;
+    static constexpr float kActionCamDelay = 1.f;
 
     Ref<Text> DebugText;
     std::vector<Ref<GameObject>> AllEnemy;
@@ -41,6 +45,9 @@ public:
     void BonusGotKill();
     void CheckCompletion();
     void ShowPanel();
+    // Still missions, one second after each listed kill: with one listed target left, arms the
+    // slow-motion finish and aims it at the last listed target that still exists.
+    void ActionCamEvent();
 
     void awake() override;
     void on_enable() override;
@@ -48,7 +55,7 @@ public:
     BOOST_DESCRIBE_CLASS(EnemyCountManager, (ZU::ZU_Behaviour),
                          (DebugText, AllEnemy, CompleteAction, TotalEnemyToKill, CurrentlyKilled, BonusKills,
                           RemainingEnemies, Stats, EnemyGotKillHandler, EnemyGotKillHandlerWithNextOn, BonusGotKill,
-                          CheckCompletion, ShowPanel),
+                          CheckCompletion, ShowPanel, ActionCamEvent),
                          (), ())
 
 private:

@@ -12,8 +12,10 @@
 #include "engine/ui/number_text.h"
 #include "framework/player_agent.h"
 #include "framework/weapon_inventory.h"
+#include "game/gameplay/enemy_rules.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/rewards.h"
+#include "game/gameplay/weapon_access.h"
 #include "game/progress/progress_keys.h"
 
 namespace vt::game {
@@ -23,11 +25,6 @@ VT_COMPONENT(StatsController, "StatsController");
 namespace {
 
 constexpr std::int32_t kChallengeMode = static_cast<std::int32_t>(Mode::Challenge);
-
-StatsController::AmmoGauge& gauge() {
-    static StatsController::AmmoGauge g;
-    return g;
-}
 
 // The player body's rule for the health-lost challenges: the display shows the health lost in
 // whole units after every hit the player takes (the body has already counted it).
@@ -41,8 +38,6 @@ void show_health_lost(PlayerAgent& body, float) {
 }
 
 }  // namespace
-
-void StatsController::set_ammo_gauge(AmmoGauge g) { gauge() = g; }
 
 StatsController* StatsController::Instance() { return SceneSingleton<StatsController>::instance(); }
 
@@ -63,6 +58,7 @@ void StatsController::awake() {
     // The player starts with the gun chosen in the shop: inventory slot = shop index + 1.
     WeaponInventory::set_first_slot_hook_for_every_inventory(
         [] { return store().get_int(keys::CurrentSelectedGun, 0) + 1; });
+    attach_enemy_rules();
 }
 
 void StatsController::late_update() {
@@ -110,7 +106,7 @@ void StatsController::CheckChallengeCompletion() {
 void StatsController::AmmoUsed(int) { complete_mission(); }
 
 void StatsController::ShowAmmo() {
-    const AmmoGauge& g = gauge();
+    const WeaponAccess& g = weapon_access();
     if (!g.find || !g.ammo_used) return;
     if (Behaviour* gun = Gun.get()) {
         ShowOnDisplay(g.ammo_used(*gun));

@@ -36,14 +36,6 @@ public:
     static constexpr float kFlatXp = 5.f;
     static constexpr float kLongRangeDistance = 15.f;
 
-    // How the ammunition challenge reaches the weapon, whose type this layer cannot name: the
-    // weapons code installs both at start-up. Without them the display stays as it is.
-    struct AmmoGauge {
-        Behaviour* (*find)() = nullptr;                        // the scene's weapon, or nullptr
-        std::int32_t (*ammo_used)(const Behaviour&) = nullptr;  // its used-ammunition count
-    };
-    static void set_ammo_gauge(AmmoGauge gauge);
-
     float LevelBonus = 0.f;
     std::int32_t TotalKills = 0;
     std::int32_t TotalHeadShots = 0;

@@ -7,7 +7,7 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/store.h"
 #include "game/environment/lerp_cam.h"
-#include "game/environment/set_camera_flags.h"
+#include "game/gameplay/set_camera_flags.h"
 #include "game/environment/weather_system.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/progress/progress_keys.h"

@@ -1,4 +1,4 @@
-#include "game/environment/set_camera_flags.h"
+#include "game/gameplay/set_camera_flags.h"
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/component_registration.h"

@@ -1,0 +1,61 @@
+#pragma once
+// The still missions' slow-motion finish, from the moment the armed shot hits: it freezes the
+// target in its pose, hides the HUD, switches to the action camera and slows time further as the
+// camera bullet closes in on the target:
+//
+//   bullet-to-target distance   bullet-time speed
+//   20 < d < 35                 0.6
+//   0 < d < 15                  0.1, and the follow camera starts easing after the bullet
+//   anything else               unchanged
+//
+// The distance is measured every frame while CalculateDistance is set (from the bullet's launch to
+// its impact); after the impact the last distance stays, and so does its speed band, until bullet
+// time is switched off.
+#include <boost/describe.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "framework/look_controller.h"
+#include "framework/player_agent.h"
+#include "game/environment/lerp_cam.h"
+#include "game/scripting/canvas_group_manager.h"
+
+namespace vt::game {
+
+class FreezeScene : public Behaviour {
+public:
+    static constexpr float kSlowBandFar = 35.f, kSlowBandNear = 20.f, kSlowSpeed = 0.6f;
+    static constexpr float kSlowestBand = 15.f, kSlowestSpeed = 0.1f;
+    static constexpr float kBodyStays = 15.f;  // seconds the frozen target's body stays after death
+
+    Ref<LookController> lockScreen;
+    Ref<GameObject> TargetEnemy;
+    Ref<GameObject> Projectile;
+    Ref<PlayerAgent> Player;
+    float Distance = 0.f;
+    bool CalculateDistance = false;
+    Ref<LerpCam> LerpCameraScript;
+    Ref<GameObject> DummyObject;
+    Ref<GameObject> Cam;
+    Ref<CanvasGroupManager> UI_1;
+    Ref<CanvasGroupManager> UI_2;
+    Ref<Behaviour> CurrentGun;  // the scene's weapon
+    bool Done = false;
+
+    // The scene's finish (the cached GlobalRefrence), searched for once when none is cached.
+    static FreezeScene* Instance();
+
+    void Freeze();
+    void DisableUIForActionCam();
+    void CustomFire();
+
+    void start() override;
+    void update() override;
+
+    BOOST_DESCRIBE_CLASS(FreezeScene, (),
+                         (lockScreen, TargetEnemy, Projectile, Player, Distance, CalculateDistance, LerpCameraScript,
+                          DummyObject, Cam, UI_1, UI_2, CurrentGun, Done, Freeze, DisableUIForActionCam, CustomFire),
+                         (), ())
+};
+
+}  // namespace vt::game
