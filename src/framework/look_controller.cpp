@@ -30,6 +30,8 @@ void LookController::start() {
     if (!input) input = get_component<InputState>();
     if (!pitchNode) logf("LookController on '{}': no pitch node; the view only turns", game_object().name());
     ReloadSensitivity();
+    // The player faces where it was placed.
+    yaw = delta_angle(0.f, transform().local_euler_angles().y);
     apply();
 }
 

@@ -2,7 +2,7 @@
 // Turns the player with the input state's look amounts: yaw turns the player object, pitch tilts
 // the view node (clamped to ±80°, positive looks down). Recoil offsets the weapon adds
 // (`recoilX` turns right, `recoilY` climbs) are added to the view and recovered smoothly to zero.
-// Disabling the component freezes the view where it is.
+// Disabling the component freezes the view where it is. The yaw starts as the object was placed.
 //
 // Sensitivity is the player's setting kept in the store under "LookSensitivity" (default 1,
 // clamped to 0.1..10), read when the component starts and by ReloadSensitivity().

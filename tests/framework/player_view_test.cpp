@@ -89,3 +89,12 @@ TEST_F(PlayerTest, CameraAbsorbsKickAndEasesToTheWeaponsZoom) {
     EXPECT_FALSE(body->zoomed);
     EXPECT_NEAR(cam->field_of_view, body->aimSights->defaultFov, 0.1f);
 }
+
+TEST_F(PlayerTest, ThePlayerFacesWhereItWasPlaced) {
+    body->transform().set_local_rotation(glm::angleAxis(-120.f * kDeg2Rad, kVecUp));
+    frames(2);
+    EXPECT_NEAR(look->yaw, -120.f, 1e-3f);
+    hold_for(KeyCode::w, 10);
+    Vec3 p = position();
+    EXPECT_NEAR(std::atan2(p.x, p.z) * kRad2Deg, -120.f, 0.5f);
+}
