@@ -21,16 +21,19 @@ void LandMine::TakeDamage(const DamageInfo& hit) {
 
 void LandMine::Detonate() { go_off(false); }
 
-void LandMine::on_trigger_enter(Collider& other) {
-    GameObject& o = other.game_object();
-    if (o.get_component_in_parent<PlayerAgent>()) {
-        go_off(false);
-        return;
-    }
+bool LandMine::sets_off(const GameObject& intruder) const {
+    if (intruder.get_component_in_parent<PlayerAgent>()) return true;
+    for (const Transform* t = &intruder.transform(); t; t = t->parent())
+        for (const std::string& type : triggerTypes)
+            if (t->game_object().get_component(type)) return true;
     auto tagged = [&](const GameObject& g) {
         return std::find(triggerTags.begin(), triggerTags.end(), g.tag()) != triggerTags.end();
     };
-    if (tagged(o) || tagged(o.transform().root().game_object())) go_off(false);
+    return tagged(intruder) || tagged(intruder.transform().root().game_object());
+}
+
+void LandMine::on_trigger_enter(Collider& other) {
+    if (sets_off(other.game_object())) go_off(false);
 }
 
 void LandMine::go_off(bool by_player) {

@@ -31,6 +31,13 @@ protected:
         if (brain_out) *brain_out = brain;
         return *o.add_component<NpcHealth>();
     }
+    // A mine at the origin: its trigger sphere on a kinematic body.
+    static LandMine& mine_at(Engine& e) {
+        GameObject& m = e.create_object("Mine");
+        m.add_component<RigidBody>()->set_kinematic(true);
+        m.add_component<SphereCollider>()->set_trigger(true);
+        return *m.add_component<LandMine>();
+    }
     static DamageInfo blow(float amount) {
         DamageInfo d;
         d.amount = amount;
@@ -262,10 +269,7 @@ TEST_F(DamageTest, AMineGoesOffUnderThePlayer) {
     PlayerAgent* player = nullptr;
     CharacterMover* mover = nullptr;
     load([&](Scene&, Engine& e) {
-        GameObject& m = e.create_object("Mine");
-        m.add_component<RigidBody>()->set_kinematic(true);
-        m.add_component<SphereCollider>()->set_trigger(true);
-        mine = m.add_component<LandMine>();
+        mine = &mine_at(e);
         mine->explosionDamage = 80;
         GameObject& p = e.create_object("Player");
         p.transform().set_position(Vec3(0, 1, -4));
@@ -284,6 +288,40 @@ TEST_F(DamageTest, AMineGoesOffUnderThePlayer) {
     EXPECT_EQ(went_off, 1);
     EXPECT_LT(player->hitPoints, 120);
     EXPECT_GT(player->hitPoints, 40);
+}
+
+// Who else sets a mine off: objects named by type (on themselves or a parent) or by tag.
+TEST_F(DamageTest, AMineKnowsEnemiesByTypeOrTag) {
+    struct Row {
+        const char* name;
+        const char* type_on_parent;  // component type on the intruder's parent, or ""
+        const char* tag;
+        bool goes_off;
+    };
+    const std::vector<Row> rows = {{"listed type above", "NpcBrain", "Untagged", true},
+                                   {"listed tag", "", "Raider", true},
+                                   {"neither", "", "Untagged", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LandMine* mine = nullptr;
+        GameObject* intruder = nullptr;
+        load([&](Scene&, Engine& e) {
+            mine = &mine_at(e);
+            mine->triggerTypes = {"NpcBrain"};
+            mine->triggerTags = {"Raider"};
+            GameObject& body = e.create_object("Walker");
+            body.transform().set_position(Vec3(0, 0, 5));
+            if (*r.type_on_parent) body.add_component(*TypeRegistry::instance().find(r.type_on_parent));
+            intruder = &box(e, "Foot", Vec3(0.f), Vec3(0.3f));
+            intruder->transform().set_parent(&body.transform(), false);
+            intruder->set_tag(r.tag);
+            intruder->add_component<RigidBody>()->set_kinematic(true);
+        });
+        frames(2);
+        intruder->transform().parent()->set_position(Vec3(0.f));
+        frames(2);
+        EXPECT_EQ(mine->exploded, r.goes_off);
+    }
 }
 
 TEST_F(DamageTest, AGrenadeWithABadFuseUsesTheDefault) {
