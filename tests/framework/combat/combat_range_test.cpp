@@ -150,3 +150,19 @@ TEST_F(CombatRangeTest, ShotsArrowsAndAGrenadeShowEveryEffectAndLeaveThePoolsWho
     EXPECT_FALSE(log.contains("no usable entry"));
     EXPECT_FALSE(log.contains("at its cap"));
 }
+
+// The camera bullet destroys itself on any contact; every later shot of the scene spawns entry 19
+// again and gets a fresh bullet.
+TEST_F(CombatRangeTest, TheCameraBulletIsReplacedAfterItDestroysItself) {
+    for (int shot = 0; shot < 3; ++shot) {
+        SCOPED_TRACE(shot);
+        GameObject* bullet = pool->SpawnPooledObj(kCamBullet, Vec3(0, 1.6f, 2), kIdentity);
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_TRUE(bullet->active_in_hierarchy());
+        bullet->get_component<RigidBody>()->add_force(Vec3(0, 0, 80), ForceMode::velocity_change);
+        Ref<GameObject> watch = bullet;
+        for (int i = 0; i < 60 && watch; ++i) frames(1);
+        EXPECT_FALSE(watch);  // it met the wall and destroyed itself
+        EXPECT_EQ(pool->count(kCamBullet), 0);
+    }
+}
