@@ -127,3 +127,32 @@ TEST_F(RenderSceneFile, WrongValuesAreProblemsAtTheirPlace) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+class MaterialLibraryFile : public SceneTextTest<EngineTest> {
+protected:
+    MaterialLibraryFile() : SceneTextTest("materials.json") {}
+};
+
+TEST_F(MaterialLibraryFile, EntriesDescribeTheSharedMaterialsOfTheirNames) {
+    load_text(R"({"objects": [
+      {"name": "Materials", "components": [{"type": "MaterialLibrary", "fields": {"materials": [
+        {"name": "grass", "color": [0.2, 0.6, 0.2, 1], "texture": "noise", "tiling": [40, 40]},
+        {"name": "glass", "color": [0.8, 0.9, 1, 0.4], "shader": "Transparent"},
+        {"name": ""}]}}]},
+      {"name": "Ground", "components": [{"type": "Renderer", "fields": {"mesh": "cube", "materials": ["grass"]}}]}
+    ]})");
+    const auto grass = assets().find_material("grass");
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(grass->color(), Color(0.2f, 0.6f, 0.2f, 1.f));
+    ASSERT_TRUE(grass->main_texture());
+    EXPECT_EQ(grass->main_texture()->name, "noise");
+    EXPECT_EQ(grass->main_texture_scale(), Vec2(40.f, 40.f));
+    EXPECT_EQ(engine.find("Ground")->get_component<Renderer>()->shared_material(), grass);
+    EXPECT_EQ(assets().find_material("glass")->shader(), "Transparent");
+}
+
+}  // namespace
+}  // namespace vt::test
