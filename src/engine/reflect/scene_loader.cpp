@@ -134,6 +134,8 @@ private:
     std::vector<std::shared_ptr<GameObject>>& world_;
     File* file_ = nullptr;
     std::vector<std::string> stack_;  // prefabs being instanced, for cycles
+    std::size_t made_ = 0;            // objects made so far, against the file's limit
+    bool over_limit_ = false;
     // Names do not change while fields are read, so paths may use indices then.
     bool indexing_ = false;
     std::unordered_map<const GameObject*, NameIndex> child_index_;
@@ -232,7 +234,21 @@ private:
         }
     }
 
+    // Whether `more` objects still fit in the file's limit; past it, one problem here and the
+    // staging stops making objects.
+    bool room_for(std::size_t more, const JsonLoc& at) {
+        const std::size_t limit = scene_file_limits().max_objects;
+        if (!over_limit_ && made_ + more <= limit) return true;
+        if (!over_limit_)
+            problem(at, fmt::format("the file expands to more than {} objects (with its prefabs' instances); "
+                                    "it is refused before they are made",
+                                    limit));
+        over_limit_ = true;
+        return false;
+    }
+
     GameObject* make(GameObject* parent) {
+        ++made_;
         auto o = std::make_shared<GameObject>("GameObject");
         if (parent) o->transform().set_parent(&parent->transform(), false);
         world_.push_back(o);
@@ -240,6 +256,7 @@ private:
     }
 
     GameObject* stage_node(const Json& j, const JsonLoc& at, GameObject* parent, int depth) {
+        if (over_limit_) return nullptr;
         if (depth > kMaxDepth) {
             problem(at, fmt::format("objects are nested deeper than {} levels", kMaxDepth));
             return nullptr;
@@ -250,6 +267,7 @@ private:
         }
         if (j.contains("prefab")) return stage_instance(j, at, parent, depth);
         check_keys(j, at, kNodeKeys);
+        if (!room_for(1, at)) return nullptr;
         GameObject* o = make(parent);
         apply_props(*o, j, at);
         if (j.contains("components")) stage_components(*o, j["components"], JsonLoc(at, "components"), false);
@@ -268,6 +286,8 @@ private:
         }
         const ContentLibrary::PrefabDoc* doc = usable_doc(prefab_at, name);
         if (!doc) return nullptr;
+        std::vector<std::string> open = stack_;
+        if (!room_for(lib_.expanded_size(name, open), prefab_at)) return nullptr;
         GameObject* root = stage_prefab(name, doc->json, doc->file, parent, depth);
         if (!root) return nullptr;
         apply_props(*root, j, at);
@@ -512,15 +532,40 @@ bool parse_json_text(std::string_view text, const std::string& file, Json& out, 
     }
 }
 
-bool read_json_file(const std::filesystem::path& file, Json& out, Problems& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(Problem{file.string(), "", "cannot be read (no such file?)"});
+SceneFileLimits& scene_file_limits() {
+    static SceneFileLimits limits;
+    return limits;
+}
+
+bool read_content_file(const std::filesystem::path& file, std::string& out, Problems& problems) {
+    auto refuse = [&](std::string why) {
+        problems.push_back(Problem{file.string(), "", std::move(why)});
         return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_json_text(text.str(), file.string(), out, problems);
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return refuse("cannot be read (no such file?)");
+    // A device, a pipe or a folder may never end or never answer: only regular files are read.
+    if (!std::filesystem::is_regular_file(status)) return refuse("is not a regular file; only files are read");
+    const std::uintmax_t limit = scene_file_limits().max_file_bytes;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return refuse("cannot be read (" + ec.message() + ")");
+    if (size > limit) return refuse(fmt::format("is {} bytes, above the limit of {} bytes for one file", size, limit));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return refuse("cannot be read (no such file?)");
+    // Read no more than the limit even if the file grows meanwhile.
+    out.assign(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.peek() != std::char_traits<char>::eof() && out.size() == limit)
+        return refuse(fmt::format("grew above the limit of {} bytes for one file while being read", limit));
+    return true;
+}
+
+bool read_json_file(const std::filesystem::path& file, Json& out, Problems& problems) {
+    std::string text;
+    if (!read_content_file(file, text, problems)) return false;
+    return parse_json_text(text, file.string(), out, problems);
 }
 
 std::string refusal_line(const std::string& what, const Problems& problems) {
@@ -592,6 +637,38 @@ const ContentLibrary::PrefabDoc& ContentLibrary::prefab_doc(const std::string& n
     return *docs_.emplace(name, std::move(doc)).first->second;
 }
 
+std::size_t ContentLibrary::expanded_size(const std::string& name, std::vector<std::string>& open) {
+    if (auto it = expanded_sizes_.find(name); it != expanded_sizes_.end()) return it->second;
+    // A prefab that contains itself is reported by the staging; it counts nothing here.
+    if (std::find(open.begin(), open.end(), name) != open.end()) return 0;
+    const PrefabDoc& doc = prefab_doc(name);
+    if (!doc.ok) return 0;
+    open.push_back(name);
+    const std::size_t n = expanded_size(doc.json, open, 0);
+    open.pop_back();
+    expanded_sizes_.emplace(name, n);
+    return n;
+}
+
+std::size_t ContentLibrary::expanded_size(const Json& node, std::vector<std::string>& open, int depth) {
+    const std::size_t cap = scene_file_limits().max_objects + 1;
+    if (!node.is_object() || depth > kMaxDepth) return 0;
+    std::size_t n = 1;
+    if (auto p = node.find("prefab"); p != node.end()) {
+        n = p->is_string() && valid_prefab_name(p->get_ref<const std::string&>())
+                ? expanded_size(p->get<std::string>(), open)
+                : 0;
+        if (auto ov = node.find("overrides"); ov != node.end() && ov->is_object())
+            for (const auto& [path, o] : ov->items())
+                if (o.is_object())
+                    if (auto c = o.find("children"); c != o.end() && c->is_array())
+                        for (const Json& child : *c) n = std::min(cap, n + expanded_size(child, open, depth + 1));
+    }
+    if (auto c = node.find("children"); c != node.end() && c->is_array())
+        for (const Json& child : *c) n = std::min(cap, n + expanded_size(child, open, depth + 1));
+    return std::min(cap, n);
+}
+
 GameObject* ContentLibrary::template_for(const std::string& name, Problems& problems) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     const PrefabDoc& doc = prefab_doc(name);
@@ -627,14 +704,9 @@ std::shared_ptr<StagedScene> ContentLibrary::stage_scene_text(std::string_view t
 }
 
 std::shared_ptr<StagedScene> ContentLibrary::stage_scene_file(const std::filesystem::path& file, Problems& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(Problem{file.string(), "", "cannot be read (no such file?)"});
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return stage_scene_text(text.str(), file.string(), problems);
+    std::string text;
+    if (!read_content_file(file, text, problems)) return nullptr;
+    return stage_scene_text(text, file.string(), problems);
 }
 
 bool ContentLibrary::check_prefab_file(const std::filesystem::path& file, Problems& problems) {

@@ -38,6 +38,17 @@
 
 namespace vt {
 
+// What one scene or prefab file may take, far above any real map: a file larger than
+// `max_file_bytes` is not read, and a file whose objects (prefab instances expanded, with their
+// own prefabs) would number more than `max_objects` is refused before they are made. Both are a
+// scene-file problem with the file and the place. Only regular files are read.
+struct SceneFileLimits {
+    std::uintmax_t max_file_bytes = 64u << 20;
+    std::size_t max_objects = 250'000;
+};
+// The limits in force; tools and tests may change them.
+SceneFileLimits& scene_file_limits();
+
 // A staged tree: standalone objects, outside any engine, ready to be copied into a scene.
 class StagedScene {
 public:
@@ -90,16 +101,23 @@ private:
     struct PrefabDoc;
     const PrefabDoc& prefab_doc(const std::string& name);
     GameObject* template_for(const std::string& name, Problems& problems);
+    // How many objects a prefab makes with its instances expanded (capped just above the limit).
+    std::size_t expanded_size(const std::string& name, std::vector<std::string>& open);
+    std::size_t expanded_size(const nlohmann::json& node, std::vector<std::string>& open, int depth);
 
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<PrefabDoc>, std::less<>> docs_;
     std::map<std::string, GameObject*, std::less<>> templates_;
+    std::map<std::string, std::size_t, std::less<>> expanded_sizes_;  // objects per prefab, instances expanded
     std::vector<std::shared_ptr<GameObject>> template_objects_;
 };
 
 // Parses JSON with comments; on malformed text adds one problem ("line L, column C").
 bool parse_json_text(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
-// Reads a file and parses it; a missing or unreadable file is one problem.
+// Reads a content file whole: a missing or unreadable file, one that is not a regular file (a
+// device, a pipe, a folder) or one above the size limit is one problem.
+bool read_content_file(const std::filesystem::path& file, std::string& out, Problems& problems);
+// Reads a file and parses it; the problems of read_content_file, or of the text.
 bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, Problems& problems);
 // The one line logged when a file is refused.
 std::string refusal_line(const std::string& what, const Problems& problems);

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "engine/reflect/scene_loader.h"
 #include "engine/reflect/validate.h"
 #include "test_components.h"
 
@@ -104,4 +107,93 @@ TEST(ValidateTest, TheCommandPrintsEveryProblemOnceAndFailsWhenThereIsOne) {
     std::ostringstream none_out, none_err;
     EXPECT_EQ(run_validate({(corpus() / "scenes" / "absent.json").string()}, none_out, none_err), 1);
     EXPECT_NE(none_out.str().find("absent.json: cannot be read"), std::string::npos);
+}
+
+namespace {
+
+// A scratch content folder with scenes/ and prefabs/, removed afterwards; the loader's limits are
+// put back as they were.
+class ScratchContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vt-validate-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
+        saved = scene_file_limits();
+    }
+    void TearDown() override {
+        scene_file_limits() = saved;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+        return dir / rel;
+    }
+    int validate(const std::filesystem::path& file, std::string& out) {
+        std::ostringstream o, e;
+        const int code = run_validate({file.string()}, o, e);
+        out = o.str() + e.str();
+        return code;
+    }
+
+    std::filesystem::path dir;
+    SceneFileLimits saved;
+};
+
+}  // namespace
+
+TEST_F(ScratchContent, AFewTinyPrefabsStandingForMillionsOfObjectsAreRefusedBeforeTheyAreMade) {
+    // P0 holds ten instances of P1, P1 ten of P2 ... P8 is one object: 10^8 objects from 1 KB.
+    for (int i = 0; i < 9; ++i) {
+        std::string text = R"({"name": "P)" + std::to_string(i) + R"(", "children": [)";
+        if (i < 8)
+            for (int k = 0; k < 10; ++k) text += (k ? "," : "") + std::string(R"({"prefab": "P)") + std::to_string(i + 1) + "\"}";
+        write("prefabs/P" + std::to_string(i) + ".json", text + "]}");
+    }
+    const auto scene = write("scenes/bomb.json", R"({"name": "Bomb", "objects": [{"name": "Ok"}, {"prefab": "P0"}]})");
+    std::string out;
+    EXPECT_EQ(validate(scene, out), 1);
+    EXPECT_NE(out.find("bomb.json: /objects/1/prefab: the file expands to more than 250000 objects"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("1 problem in 1 file"), std::string::npos) << out;
+
+    // The limit is settable, and a file exactly at it loads: P6 is 1 + 10 + 100 objects.
+    scene_file_limits().max_objects = 112;
+    const auto fits = write("scenes/fits.json", R"({"name": "Fits", "objects": [{"name": "Ok"}, {"prefab": "P6"}]})");
+    EXPECT_EQ(validate(fits, out), 0) << out;
+    scene_file_limits().max_objects = 111;
+    EXPECT_EQ(validate(fits, out), 1) << out;
+    // Plain objects count too, at the object where the limit is passed.
+    scene_file_limits().max_objects = 2;
+    const auto plain = write("scenes/plain.json", R"({"name": "Plain", "objects": [{}, {"children": [{}, {}]}]})");
+    EXPECT_EQ(validate(plain, out), 1);
+    EXPECT_NE(out.find("plain.json: /objects/1/children/0: the file expands to more than 2 objects"), std::string::npos)
+        << out;
+}
+
+TEST_F(ScratchContent, OnlyRegularFilesUpToTheSizeLimitAreRead) {
+    const auto fifo = dir / "scenes" / "pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    scene_file_limits().max_file_bytes = 64;
+    const auto big = write("scenes/big.json", R"({"name": "Big", "objects": [{"name": "A long enough name to pass 64 bytes"}]})");
+    const auto small = write("scenes/small.json", R"({"name": "Small"})");
+    const struct {
+        std::filesystem::path file;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"/dev/zero", 1, "/dev/zero: is not a regular file; only files are read"},
+        {fifo, 1, "pipe.json: is not a regular file"},
+        {dir / "scenes", 1, "scenes: is not a regular file"},
+        {big, 1, "big.json: is 77 bytes, above the limit of 64 bytes for one file"},
+        {small, 0, "1 file checked, no problems"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(validate(c.file, out), c.code) << c.file;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
 }
