@@ -87,11 +87,17 @@ void DailyReward::Claim() {
     const std::int32_t day = run_day();
     const std::int32_t prize = prize_of(day);
     Store& s = store();
-    // The claim is recorded before the coins are added: a claim cut short pays nothing twice.
+    // The day, the run and the coins are kept together or not at all.
+    Store::Batch batch(s);
     s.set_int(keys::DailyRewardDay, today());
     s.set_int(keys::DailyRewardStreak, day);
     const std::int64_t coins = static_cast<std::int64_t>(s.get_int(keys::Coins, 0)) + prize;
     s.set_int(keys::Coins, static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
+    if (!batch.commit()) {
+        log("Daily reward not claimed: the store could not keep it");
+        refresh();
+        return;
+    }
     logf("Daily reward day {}: {} coins", day, prize);
     refresh();
     OnClaimed.invoke();

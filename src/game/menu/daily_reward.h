@@ -4,7 +4,7 @@
 // every day after the last entry gets the last one. A day without a claim starts the run again at
 // day 1. The claim is added to "Coins"; the reward keeps its own keys in the progress store
 // ("DailyRewardDay", the local day of the last claim counted from 1970-01-01, and
-// "DailyRewardStreak", the length of the run it ended).
+// "DailyRewardStreak", the length of the run it ended), written with the coins in one batch.
 //
 // A clock set back before the last claim does not lock the player out: the run starts again and
 // the day can be claimed.

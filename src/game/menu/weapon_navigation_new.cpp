@@ -156,11 +156,17 @@ void WeaponNavigationNew::DisplayGunPrice() {
 void WeaponNavigationNew::BuyGun() {
     const std::int32_t* price = sale_price();
     if (!price) return;
+    // The payment and the gun are kept together or not at all.
+    Store::Batch batch(store());
     if (!CheckBuyAvailability(*price)) {
         set_shown(NotEnough, true);
         return;
     }
     store().set_string(gun_key(CurrentIndex), keys::UnLocked);
+    if (!batch.commit()) {
+        logf("'{}': gun {} not bought: the store could not keep the purchase", game_object().name(), CurrentIndex);
+        return;
+    }
     UpdateStatus();
     set_shown(WeaponParent, true);
     set_shown(PopUp, false);

@@ -6,7 +6,8 @@
 //
 // Prices, WeaponArray and Specs are indexed by the gun index (0..6 in the menu scene). The
 // selected gun is always owned, so gun 0 is free on a fresh install. A stored selection that names
-// no gun of the shop is taken back to gun 0.
+// no gun of the shop is taken back to gun 0. A purchase is kept whole (the payment with the gun) or
+// not at all.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -84,6 +84,20 @@ TEST_F(DailyRewardTest, ConsecutiveDaysGrowThePrizeAndAMissedDayStartsOver) {
     }
 }
 
+TEST_F(DailyRewardTest, AClaimTheStoreCannotKeepLeavesNoPartOfItAndCanBeRetried) {
+    open();
+    store().set_batch_write_hook([](std::string_view key) { return key != keys::Coins; });  // the disk fills up
+    LogCapture log;
+    reward()->Claim();
+    EXPECT_FALSE(store().has_key(keys::DailyRewardDay));
+    EXPECT_FALSE(store().has_key(keys::DailyRewardStreak));
+    EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(get<Button>("Claim")->interactable);
+    store().set_batch_write_hook({});
+    reward()->Claim();
+    EXPECT_EQ(coins(), 100);
+}
+
 TEST_F(DailyRewardTest, AClaimOnTheLargestBalanceStaysInRange) {
     store().set_int(keys::Coins, 2147483600);
     store().set_int(keys::DailyRewardStreak, 2147483647);  // a damaged run

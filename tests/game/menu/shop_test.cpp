@@ -195,6 +195,21 @@ TEST_F(ShopTest, ABalanceThatDropsWhileThePopUpIsOpenKeepsThePopUpWithTheNotice)
     EXPECT_EQ(store().get_int(keys::Coins, 0), 1000);
 }
 
+TEST_F(ShopTest, APurchaseTheStoreCannotKeepTakesNoCoins) {
+    store().set_int(keys::Coins, 2000);
+    open_shop();
+    shop()->CustomGunSelect(1);
+    shop()->BuyPopUp();
+    store().set_batch_write_hook([](std::string_view key) { return key.starts_with(keys::WeaponIsUnlockPrefix) == false; });
+    LogCapture log;
+    shop()->BuyGun();
+    store().set_batch_write_hook({});
+    EXPECT_FALSE(owns(1));
+    EXPECT_EQ(store().get_int(keys::Coins, 0), 2000);
+    EXPECT_TRUE(shown("Pop Up"));
+    EXPECT_TRUE(log.contains("not bought"));
+}
+
 TEST_F(ShopTest, AnOwnedGunIsNotSoldAgainAndOnlyOwnedGunsAreSelected) {
     store().set_int(keys::Coins, 5000);
     store().set_string(keys::numbered(keys::WeaponIsUnlockPrefix, 2), "");  // any value owns
