@@ -97,7 +97,7 @@ void AiBase::update() {
         look(now);
         run_.next_look = now + std::max(sightInterval, kMinInterval);
     }
-    if (state_ == AiState::idle)
+    if (run_.state == AiState::idle)
         idle_tick(now);
     else
         combat_tick(now, dt);
@@ -109,15 +109,15 @@ void AiBase::update() {
 Vec3 AiBase::eye() const { return transform().position() + kVecUp * eyeHeight; }
 
 void AiBase::look(float now) {
-    const bool saw = sees_;
-    sees_ = can_see_player();
-    if (!sees_)
+    const bool saw = run_.sees;
+    run_.sees = can_see_player();
+    if (!run_.sees)
         run_.seen_for = 0.0f;
     else if (saw)
         run_.seen_for += now - run_.last_look;
     run_.last_look = now;
     // A float tolerance: looks every 0.2 s add up to 0.4 s only approximately.
-    if (sees_ && state_ == AiState::idle && run_.seen_for >= reactionTime - 1e-4f) Alert();
+    if (run_.sees && run_.state == AiState::idle && run_.seen_for >= reactionTime - 1e-4f) Alert();
 }
 
 bool AiBase::can_see_player() const {
@@ -142,7 +142,7 @@ bool AiBase::can_see_player() const {
 
 void AiBase::Alert() {
     if (dead() || alerted()) return;
-    state_ = AiState::alerted;
+    run_.state = AiState::alerted;
     run_.has_goal = false;
     onAlerted.invoke();
     alert_squad();
@@ -161,7 +161,7 @@ void AiBase::OnDamaged() {
     AiSystem& sys = run_.system ? *run_.system : ai();
     if (PlayerAgent* p = sys.player()) turn_to(p->transform().position());
     const float now = time().time();
-    if (!takesCover || holdPosition || attackKind != AiAttackKind::ranged || state_ == AiState::cover ||
+    if (!takesCover || holdPosition || attackKind != AiAttackKind::ranged || run_.state == AiState::cover ||
         now < run_.cover_ready || !run_.system)
         return;
     Vec3 spot;
@@ -169,7 +169,7 @@ void AiBase::OnDamaged() {
         run_.cover_ready = now + kCoverRetry;
         return;
     }
-    state_ = AiState::cover;
+    run_.state = AiState::cover;
     run_.cover_until = -1.0f;
     run_.strike_at = -1.0f;
     run_.has_goal = false;
@@ -177,8 +177,8 @@ void AiBase::OnDamaged() {
 }
 
 void AiBase::OnDied() {
-    state_ = AiState::dead;
-    sees_ = false;
+    run_.state = AiState::dead;
+    run_.sees = false;
     stand();
     if (muzzleFlash) muzzleFlash->set_active(false);
     if (tracer) tracer->game_object().set_active(false);
@@ -262,7 +262,7 @@ void AiBase::combat_tick(float now, float dt) {
         stand();
         return;
     }
-    if (state_ == AiState::cover) {
+    if (run_.state == AiState::cover) {
         cover_tick(now);
         return;
     }
@@ -278,24 +278,24 @@ void AiBase::combat_tick(float now, float dt) {
     const float dist = melee ? flat_distance(transform().position(), player_at) : glm::distance(eye(), chest);
     const bool in_range = dist <= attackRange;
     const bool holding_fire = !melee && animator && animator->get_bool("Cover");
-    const bool can_attack = in_range && (melee || sees_) && !holding_fire;
+    const bool can_attack = in_range && (melee || run_.sees) && !holding_fire;
 
     if (holdPosition) {
         const Vec3 post = keyPoint ? keyPoint->position() : run_.home;
         if (flat_distance(transform().position(), post) > kPostTolerance) {
             walk_to(post, now, kMarkerTolerance);
-            state_ = AiState::chasing;
+            run_.state = AiState::chasing;
             return;
         }
         stand();
         face(chest, dt);
-        state_ = can_attack ? AiState::attacking : AiState::alerted;
+        run_.state = can_attack ? AiState::attacking : AiState::alerted;
     } else if (can_attack) {
-        state_ = AiState::attacking;
+        run_.state = AiState::attacking;
         stand();
         face(chest, dt);
     } else {
-        state_ = AiState::chasing;
+        run_.state = AiState::chasing;
         if (!walking_possible()) {
             face(chest, dt);
         } else if (now >= run_.next_repath) {
@@ -317,7 +317,7 @@ void AiBase::combat_tick(float now, float dt) {
 void AiBase::fire(float now) {
     AiSystem& sys = *run_.system;
     run_.next_attack = now + std::max(attackInterval, kMinInterval);
-    ++attacks_;
+    ++run_.attacks;
     const Vec3 from = muzzle ? muzzle->position() : eye();
     const Vec3 chest = sys.player_chest();
     const float dist = glm::distance(from, chest);
@@ -346,7 +346,7 @@ void AiBase::fire(float now) {
         run_.tracer_flying = true;
     }
     if (hit) {
-        ++hits_;
+        ++run_.hits;
         hurt_player(damage, from);
     }
 }
@@ -355,10 +355,10 @@ void AiBase::strike_tick(float now) {
     if (now < run_.strike_at) return;
     run_.strike_at = -1.0f;
     run_.next_attack = now + std::max(attackInterval, kMinInterval);
-    ++attacks_;
+    ++run_.attacks;
     PlayerAgent* p = run_.system->player();
     if (!p || flat_distance(transform().position(), p->transform().position()) > attackRange * kStrikeReachSlack) return;
-    ++hits_;
+    ++run_.hits;
     hurt_player(damage, transform().position());
 }
 
@@ -437,7 +437,7 @@ void AiBase::cover_tick(float now) {
     run_.cover_until = -1.0f;
     run_.cover_ready = now + std::max(coverCooldown, 0.0f);
     run_.has_goal = false;
-    state_ = AiState::chasing;
+    run_.state = AiState::chasing;
 }
 
 }  // namespace vt

@@ -121,15 +121,15 @@ public:
     // Its health ran out: stops everything, for good.
     void OnDied();
 
-    AiState state() const { return state_; }
-    bool alerted() const { return state_ != AiState::idle && state_ != AiState::dead; }
-    bool dead() const { return state_ == AiState::dead; }
+    AiState state() const { return run_.state; }
+    bool alerted() const { return run_.state != AiState::idle && run_.state != AiState::dead; }
+    bool dead() const { return run_.state == AiState::dead; }
     // Whether the last look saw the player.
-    bool sees_player() const { return sees_; }
+    bool sees_player() const { return run_.sees; }
     Vec3 eye() const;
     // Shots fired and strikes made, and how many of them hurt the player.
-    int attacks() const { return attacks_; }
-    int hits() const { return hits_; }
+    int attacks() const { return run_.attacks; }
+    int hits() const { return run_.hits; }
 
     void awake() override;
     void on_enable() override;
@@ -168,6 +168,10 @@ private:
         Run() = default;
         Run(const Run&) {}
         Run& operator=(const Run&) { return *this; }
+        AiState state = AiState::idle;
+        bool sees = false;
+        int attacks = 0;
+        int hits = 0;
         AiSystem* system = nullptr;
         int slot = -1;                 // place in the kit's agent list
         NavAgent* nav = nullptr;
@@ -188,10 +192,6 @@ private:
         bool no_agent_logged = false;
         bool cover_pose = false;
     };
-    AiState state_ = AiState::idle;
-    bool sees_ = false;
-    int attacks_ = 0;
-    int hits_ = 0;
     Run run_;
 };
 

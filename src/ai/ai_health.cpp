@@ -33,7 +33,7 @@ void AiHealth::start() {
 }
 
 void AiHealth::Damage(float amount) {
-    if (dead_ || !std::isfinite(amount) || amount <= 0.0f) return;
+    if (run_.dead || !std::isfinite(amount) || amount <= 0.0f) return;
     hit_points_ -= amount;
     if (hit_points_ > 0.0f) return;
     hit_points_ = 0.0f;
@@ -41,14 +41,14 @@ void AiHealth::Damage(float amount) {
 }
 
 void AiHealth::DamageWithForce(float amount, const Vec3& direction, float force) {
-    if (dead_) return;
+    if (run_.dead) return;
     const float len = glm::length(direction);
-    if (std::isfinite(len) && len > 1e-6f && std::isfinite(force)) push_ = direction / len * force;
+    if (std::isfinite(len) && len > 1e-6f && std::isfinite(force)) run_.push = direction / len * force;
     Damage(amount);
 }
 
 void AiHealth::die() {
-    dead_ = true;
+    run_.dead = true;
     if (AiBase* agent = get_component<AiBase>()) agent->OnDied();
     if (NavAgent* nav = get_component<NavAgent>()) nav->set_enabled(false);
     if (ragdoll)
@@ -77,12 +77,12 @@ void AiHealth::fall_apart() {
         if (!body) body = o.add_component<RigidBody>();
         body->set_kinematic(false);
         body->set_mass(std::max(ragdollMass, 0.1f));
-        if (glm::dot(push_, push_) > 0.0f) body->add_force(push_, ForceMode::impulse);
+        if (glm::dot(run_.push, run_.push) > 0.0f) body->add_force(run_.push, ForceMode::impulse);
     }
 }
 
 void AiHealth::StartSlowMotionDeath() {
-    if (!dead_) return;
+    if (!run_.dead) return;
     if (PlayerAgent* p = ai().player()) p->bulletTime = true;
 }
 

@@ -32,7 +32,7 @@ public:
 
     float hit_points() const { return hit_points_; }
     void set_hit_points(float points);
-    bool dead() const { return dead_; }
+    bool dead() const { return run_.dead; }
 
     // --- operations --------------------------------------------------------------------------
     // Takes damage. Zero, negative or non-finite amounts and hits on a dead enemy do nothing.
@@ -55,8 +55,15 @@ private:
     void fall_apart();
 
     float hit_points_ = 100.0f;
-    bool dead_ = false;
-    Vec3 push_{0.0f};  // impulse of the last hit with a force
+    // Run-time state; a copied enemy starts alive.
+    struct Run {
+        Run() = default;
+        Run(const Run&) {}
+        Run& operator=(const Run&) { return *this; }
+        bool dead = false;
+        Vec3 push{0.0f};  // impulse of the last hit with a force
+    };
+    Run run_;
 };
 
 }  // namespace vt

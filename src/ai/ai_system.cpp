@@ -83,7 +83,7 @@ void AiSystem::make_sound(const Vec3& position, float loudness) {
              loudness);
         return;
     }
-    // Alerting may alert squads, which never adds or removes agents; index anyway.
+    // Calls bound to an alert may enable or disable agents: the list is indexed, not iterated.
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         AiBase* a = agents_[i];
         if (a->dead()) continue;

@@ -294,3 +294,23 @@ TEST_F(AiTest, SteadyFramesOfFightingEnemiesAllocateNothing) {
     frames(100);
     EXPECT_EQ(allocation_count() - before, 0u);
 }
+
+TEST_F(AiTest, ARiflemanHoldsFireWhileItsCoverPoseIsOn) {
+    EnemyParts rifleman;
+    scene([&](Engine& e) {
+        floor(e);
+        make_player(e, {0, 0, 10});
+        rifleman = make_enemy(e, {0, 0, 0});
+        rifleman.ai->animator = rifleman.root->add_component<AnimationController>();
+        rifleman.ai->animator->graph = enemy_graph();
+    });
+    frames(2);
+    // A cover switch of the level puts the enemy in its cover pose.
+    rifleman.ai->animator->set_bool("Cover", true);
+    rifleman.ai->Alert();
+    seconds(2);
+    EXPECT_EQ(rifleman.ai->attacks(), 0);
+    rifleman.ai->animator->set_bool("Cover", false);
+    seconds(1);
+    EXPECT_GT(rifleman.ai->attacks(), 0);
+}
