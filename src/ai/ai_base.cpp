@@ -98,7 +98,7 @@ void AiBase::update() {
         run_.next_look = now + std::max(sightInterval, kMinInterval);
     }
     if (run_.state == AiState::idle)
-        idle_tick(now);
+        idle_tick();
     else
         combat_tick(now, dt);
     if (AnimationController* a = animator.get(); a && run_.nav) a->set_float("Speed", glm::length(run_.nav->velocity()));
@@ -173,7 +173,7 @@ void AiBase::OnDamaged() {
     run_.cover_until = -1.0f;
     run_.strike_at = -1.0f;
     run_.has_goal = false;
-    walk_to(spot, now, 0.0f);
+    walk_to(spot, 0.0f);
 }
 
 void AiBase::OnDied() {
@@ -207,8 +207,7 @@ bool AiBase::walking_possible() {
     return false;
 }
 
-void AiBase::walk_to(const Vec3& goal, float now, float tolerance) {
-    (void)now;
+void AiBase::walk_to(const Vec3& goal, float tolerance) {
     if (!walking_possible()) return;
     NavAgent& n = *run_.nav;
     if (n.is_stopped()) n.set_is_stopped(false);
@@ -238,16 +237,16 @@ void AiBase::face(const Vec3& point, float dt) {
     t.set_rotation(rotate_towards(t.rotation(), look_rotation(d), std::max(turnSpeed, 0.0f) * dt));
 }
 
-void AiBase::idle_tick(float now) {
+void AiBase::idle_tick() {
     Vec3 goal;
     if (SquadFollower* f = get_component<SquadFollower>(); f && f->formation_point(goal)) {
-        walk_to(goal, now, kFormationTolerance);
+        walk_to(goal, kFormationTolerance);
     } else if (Transform* m = destination.get()) {
-        walk_to(m->position(), now, kMarkerTolerance);
+        walk_to(m->position(), kMarkerTolerance);
     } else if (Transform* k = keyPoint.get()) {
         // Walks there, then faces the way the point faces.
         if (flat_distance(transform().position(), k->position()) > kArrived || !run_.has_goal)
-            walk_to(k->position(), now, kMarkerTolerance);
+            walk_to(k->position(), kMarkerTolerance);
         else
             face(transform().position() + k->forward(), time().delta_time());
     }
@@ -283,7 +282,7 @@ void AiBase::combat_tick(float now, float dt) {
     if (holdPosition) {
         const Vec3 post = keyPoint ? keyPoint->position() : run_.home;
         if (flat_distance(transform().position(), post) > kPostTolerance) {
-            walk_to(post, now, kMarkerTolerance);
+            walk_to(post, kMarkerTolerance);
             run_.state = AiState::chasing;
             return;
         }
@@ -300,7 +299,7 @@ void AiBase::combat_tick(float now, float dt) {
             face(chest, dt);
         } else if (now >= run_.next_repath) {
             run_.next_repath = now + kRepathInterval;
-            walk_to(player_at, now, kChaseTolerance);
+            walk_to(player_at, kChaseTolerance);
         }
         return;
     }

@@ -147,11 +147,11 @@ private:
 
     void look(float now);
     bool can_see_player() const;
-    void idle_tick(float now);
+    void idle_tick();
     void combat_tick(float now, float dt);
     void cover_tick(float now);
     bool find_cover(Vec3& out) const;
-    void walk_to(const Vec3& goal, float now, float tolerance);
+    void walk_to(const Vec3& goal, float tolerance);
     void stand();
     void face(const Vec3& point, float dt);  // turns at `turnSpeed`
     void turn_to(const Vec3& point);          // at once
