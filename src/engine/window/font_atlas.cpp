@@ -15,6 +15,7 @@ namespace vt::window {
 namespace {
 
 constexpr int kAtlas = 1024;
+constexpr int kSolid = 4;  // rows kept for a solid white corner
 constexpr const char* kFaces[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 
@@ -67,13 +68,14 @@ FontAtlas::FontAtlas(const std::filesystem::path& content_dir, TextureCache& tex
         }
     }
     loaded_ = !glyphs_[0].empty();
-    // Pixel (0, 0) is fully covered: boxes and plain rectangles sample it.
-    alpha[0] = alpha[1] = alpha[kAtlas] = alpha[kAtlas + 1] = 255;
+    // The reserved corner is fully covered: boxes and plain rectangles sample it.
+    for (int y = 0; y < kSolid; ++y)
+        for (int x = 0; x < kSolid; ++x) alpha[static_cast<std::size_t>(y * kAtlas + x)] = 255;
     ImageData img{kAtlas, kAtlas, std::vector<std::uint8_t>(alpha.size() * 4, 255)};
     for (std::size_t i = 0; i < alpha.size(); ++i) img.rgba[i * 4 + 3] = alpha[i];
     texture_ = textures.put("\x01" "font", img, true).id;
     // The atlas is stored bottom row first: v counts from the bottom.
-    box_.uv_min = box_.uv_max = Vec2(0.5f / kAtlas, 1.f - 0.5f / kAtlas);
+    box_.uv_min = box_.uv_max = Vec2(0.5f * kSolid / kAtlas, 1.f - 0.5f * kSolid / kAtlas);
 }
 
 bool FontAtlas::bake(const std::vector<unsigned char>& ttf, int face, std::vector<std::uint8_t>& alpha, int atlas) {
@@ -86,10 +88,11 @@ bool FontAtlas::bake(const std::vector<unsigned char>& ttf, int face, std::vecto
         ascent_ = static_cast<float>(asc) * scale;
         line_height_ = static_cast<float>(asc - desc + gap) * scale;
     }
-    // Regular in the top half of the atlas, bold in the bottom half.
+    // Regular in the top half of the atlas (below the solid corner's rows), bold in the bottom half.
     const int half = atlas / 2;
+    const int top = face == 0 ? kSolid : half;
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data() + static_cast<std::size_t>(face * half * atlas), atlas, half, atlas, 1,
+    if (!stbtt_PackBegin(&pc, alpha.data() + static_cast<std::size_t>(top * atlas), atlas, half - kSolid, atlas, 1,
                          nullptr))
         return false;
     const int count = static_cast<int>(kLast - kFirst + 1);
@@ -103,7 +106,7 @@ bool FontAtlas::bake(const std::vector<unsigned char>& ttf, int face, std::vecto
     for (std::size_t i = 0; i < packed.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph& g = out[i];
-        const float y0 = static_cast<float>(p.y0 + face * half), y1 = static_cast<float>(p.y1 + face * half);
+        const float y0 = static_cast<float>(p.y0 + top), y1 = static_cast<float>(p.y1 + top);
         g.uv_min = {static_cast<float>(p.x0) / a, 1.f - y1 / a};
         g.uv_max = {static_cast<float>(p.x1) / a, 1.f - y0 / a};
         g.offset = {p.xoff, p.yoff};

@@ -32,6 +32,8 @@ public:
     FontAtlas(const std::filesystem::path& content_dir, TextureCache& textures);
 
     unsigned texture() const { return texture_; }
+    // A fully covered white texel of the atlas: plain rectangles drawn with it batch with text.
+    Vec2 solid_uv() const { return box_.uv_min; }
     bool loaded() const { return loaded_; }
     // The glyph of a code point at the bake size (unknown code points give '?').
     const Glyph& glyph(std::uint32_t code_point, bool bold) const;

@@ -4,6 +4,10 @@
 
 #include <chrono>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/engine.h"
@@ -142,6 +146,32 @@ bool FrontEnd::frame(Engine& engine, double dt, bool keep) {
 void FrontEnd::run(Engine& engine, std::optional<long long> frames, std::optional<double> fixed_dt) {
     fixed_ = fixed_dt.has_value();
     window_->set_vsync(!fixed_);
+#if defined(__EMSCRIPTEN__)
+    // The page's frames come from the browser: the loop hands each one over and never returns
+    // (the caller's objects stay as they are).
+    struct Loop {
+        FrontEnd* front;
+        Engine* engine;
+        std::optional<long long> frames;
+        std::optional<double> fixed;
+        long long done = 0;
+        double last = 0;
+    };
+    static Loop loop{this, &engine, frames, fixed_dt, 0, emscripten_get_now()};
+    emscripten_set_main_loop_arg(
+        [](void* p) {
+            Loop& l = *static_cast<Loop*>(p);
+            const double now = emscripten_get_now();
+            const double real = (now - l.last) / 1000.0;
+            l.last = now;
+            const bool more = l.front->frame(*l.engine, l.fixed ? *l.fixed : real);
+            if (!more || (l.frames && ++l.done >= *l.frames)) {
+                emscripten_cancel_main_loop();
+                log("the game has ended");
+            }
+        },
+        &loop, 0, 1);
+#else
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     for (long long n = 0; !frames || n < *frames; ++n) {
@@ -150,6 +180,7 @@ void FrontEnd::run(Engine& engine, std::optional<long long> frames, std::optiona
         last = now;
         if (!frame(engine, fixed_ ? *fixed_dt : real, frames && n + 1 >= *frames)) break;
     }
+#endif
 }
 
 void FrontEnd::draw_frame(Engine& engine) {

@@ -8,3 +8,17 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <cstddef>
+
+namespace vt::window {
+
+// Vertex attribute `index` reads `components` floats at `offset` bytes into each vertex of
+// `stride` bytes of the bound array buffer.
+inline void float_attribute(unsigned index, int components, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace vt::window

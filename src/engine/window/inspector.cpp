@@ -1,5 +1,7 @@
 #include "engine/window/inspector.h"
 
+#if __has_include(<imgui.h>)
+
 #include <algorithm>
 #include <cstdio>
 
@@ -53,7 +55,7 @@ private:
 
 }  // namespace
 
-Inspector::Inspector(GlWindow& window) : window_(window) {
+Inspector::Inspector(GlWindow& window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -266,3 +268,24 @@ void Inspector::log_panel() {
 }
 
 }  // namespace vt::window
+
+#else  // a build without Dear ImGui (the browser build): F1 shows nothing
+
+#include "engine/window/gl_window.h"
+
+namespace vt::window {
+
+Inspector::Inspector(GlWindow&) {}
+Inspector::~Inspector() = default;
+bool Inspector::handle(const SDL_Event&, bool) { return false; }
+void Inspector::record_frame(float ms) {
+    frame_ms_[static_cast<std::size_t>(frame_at_)] = ms;
+    frame_at_ = (frame_at_ + 1) % kGraphFrames;
+}
+void Inspector::draw(Engine&) {
+    if (capture_.lines().size() > kLogLines) capture_.clear();
+}
+
+}  // namespace vt::window
+
+#endif

@@ -53,7 +53,6 @@ private:
     void store_panel();
     void log_panel();
 
-    GlWindow& window_;
     LogCapture capture_;
     std::deque<std::string> log_;
     std::array<float, kGraphFrames> frame_ms_{};

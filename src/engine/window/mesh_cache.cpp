@@ -27,13 +27,9 @@ GpuMesh MeshCache::upload(const MeshData& data) const {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    float_attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    float_attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    float_attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     glBindVertexArray(0);
     m.index_count = static_cast<int>(data.indices.size());
     m.bounds_min = data.bounds_min();

@@ -85,13 +85,13 @@ void hemisphere(std::vector<Ring>& rings, float radius, float y0, float sign, in
 MeshData sphere() {
     MeshData m;
     std::vector<Ring> rings;
-    const int steps = 12;
+    const int steps = 8;
     for (int i = 0; i <= 2 * steps; ++i) {
         const float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(2 * steps);
         rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
                          static_cast<float>(i) / static_cast<float>(2 * steps)});
     }
-    revolve(m, rings, 24);
+    revolve(m, rings, 20);
     return m;
 }
 
@@ -99,19 +99,19 @@ MeshData capsule() {
     MeshData m;
     std::vector<Ring> rings;
     std::vector<Ring> bottom;
-    hemisphere(bottom, 0.5f, -0.5f, -1.f, 8, true, 0.25f, 0.f);
+    hemisphere(bottom, 0.5f, -0.5f, -1.f, 5, true, 0.25f, 0.f);
     std::reverse(bottom.begin(), bottom.end());
     rings = bottom;
-    hemisphere(rings, 0.5f, 0.5f, 1.f, 8, true, 0.75f, 1.f);
-    revolve(m, rings, 24);
+    hemisphere(rings, 0.5f, 0.5f, 1.f, 5, true, 0.75f, 1.f);
+    revolve(m, rings, 20);
     return m;
 }
 
 MeshData cylinder() {
     MeshData m;
-    revolve(m, {{0.5f, -1.f, 1.f, 0.f, 0.f}, {0.5f, 1.f, 1.f, 0.f, 1.f}}, 24);
-    disc(m, 0.5f, 1.f, 1.f, 24);
-    disc(m, 0.5f, -1.f, -1.f, 24);
+    revolve(m, {{0.5f, -1.f, 1.f, 0.f, 0.f}, {0.5f, 1.f, 1.f, 0.f, 1.f}}, 20);
+    disc(m, 0.5f, 1.f, 1.f, 20);
+    disc(m, 0.5f, -1.f, -1.f, 20);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/window/mesh_file.h"
 
+#if __has_include(<assimp/Importer.hpp>)
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -47,3 +48,16 @@ std::optional<MeshData> load_mesh_file(const std::filesystem::path& file, std::s
 }
 
 }  // namespace vt::window
+
+#else  // a build without assimp (the browser build): built-in meshes only
+
+namespace vt::window {
+
+std::optional<MeshData> load_mesh_file(const std::filesystem::path&, std::string& error) {
+    error = "mesh files are not read in this build";
+    return std::nullopt;
+}
+
+}  // namespace vt::window
+
+#endif

@@ -41,13 +41,9 @@ QuadBatch::QuadBatch(const char* glsl_version) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kCapacity * sizeof(BatchVertex)), nullptr, GL_DYNAMIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+    float_attribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+    float_attribute(1, 2, sizeof(BatchVertex), offsetof(BatchVertex, uv));
+    float_attribute(2, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
     glBindVertexArray(0);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/window/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,6 +108,20 @@ bool has(std::string_view text, std::string_view part) { return text.find(part) 
 
 glm::mat3 normal_matrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
 
+// The six planes of a view-projection's frustum, normals pointing inwards (unnormalised).
+std::array<Vec4, 6> frustum_planes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    return {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+}
+
+bool sphere_visible(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes) {
+        const float len = glm::length(Vec3(p));
+        if (glm::dot(Vec3(p), centre) + p.w < -radius * len) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CameraView camera_view(const Camera& camera, float aspect) {
@@ -179,13 +194,20 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     glScissor(x, y, w, h);
     const CameraView view = camera_view(camera, px.width / px.height);
     clear(render, camera, view);
+    const auto planes = frustum_planes(view.projection * view.view);
 
     opaque_.clear();
     transparent_.clear();
     for (const Renderer* r : render.renderers()) {
         if (!r->visible() || r->mesh.empty() || !camera.shows_layer(r->game_object().layer())) continue;
         if (r->game_object().get_component<ParticleSystem>()) continue;  // the particles' look
-        const float d = glm::length(r->transform().position() - view.position);
+        // Outside the view: not drawn.
+        const GpuMesh& mesh = meshes_.get(r->mesh);
+        const glm::mat4& model = r->transform().local_to_world();
+        const Vec3 centre = Vec3(model * Vec4((mesh.bounds_min + mesh.bounds_max) * 0.5f, 1.f));
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (!sphere_visible(planes, centre, glm::length(mesh.bounds_max - mesh.bounds_min) * 0.5f * scale)) continue;
+        const float d = glm::length(centre - view.position);
         const auto& mats = r->shared_materials();
         const MaterialLook look = look_of(mats.empty() ? nullptr : mats[0].get(), render);
         (look.transparent ? transparent_ : opaque_).push_back({d, r, nullptr});

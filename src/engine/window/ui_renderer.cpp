@@ -123,9 +123,11 @@ void UiRenderer::draw_image(const Image& image, const UiDrawItem& item, const Ui
     if (const auto& m = image.own_material()) color *= m->color();
     if (color.a <= 0.f) return;
     UiFrame frame = frame_in;
-    Vec2 uv0(0.f), uv1(1.f);
-    unsigned texture = textures_.white().id;
+    Vec2 uv0 = font_.solid_uv(), uv1 = font_.solid_uv();
+    unsigned texture = font_.texture();
     if (const Sprite* s = image.sprite.get()) {
+        uv0 = Vec2(0.f);
+        uv1 = Vec2(1.f);
         const std::string& name = s->texture && !s->texture->name.empty() ? s->texture->name : s->name;
         const GpuTexture& t = textures_.get(name);
         texture = t.id;
@@ -218,7 +220,9 @@ void UiRenderer::radial(const UiFrame& frame, Vec2 uv0, Vec2 uv1, int method, in
         if (a > 1e-3f && a < std::abs(total) - 1e-3f) angles[n++] = a;
     }
     angles[n++] = std::abs(total);
-    std::sort(angles, angles + n);
+    // At most six: insertion sort.
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && angles[j - 1] > angles[j]; --j) std::swap(angles[j - 1], angles[j]);
     auto uv = [&](Vec2 p) { return uv0 + (uv1 - uv0) * p; };
     auto at = [&](Vec2 p) { return frame.at(p.x * frame.width, p.y * frame.height); };
     const float sign = sweep < 0.f ? -1.f : 1.f;
@@ -360,9 +364,10 @@ void UiRenderer::draw_loading(int width, int height, float progress) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batch_.begin(glm::ortho(0.f, w, 0.f, h, -1.f, 1.f));
-    batch_.set_texture(textures_.white().id);
+    batch_.set_texture(font_.texture());
     const float bw = w * 0.5f, bh = std::max(6.f, h * 0.012f), bx = (w - bw) * 0.5f, by = h * 0.3f;
-    const std::array<Vec2, 4> uv{Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
+    const Vec2 t = font_.solid_uv();
+    const std::array<Vec2, 4> uv{t, t, t, t};
     batch_.quad({Vec3(bx, by, 0), Vec3(bx, by + bh, 0), Vec3(bx + bw, by + bh, 0), Vec3(bx + bw, by, 0)}, uv,
                 Color(0.2f, 0.22f, 0.26f, 1.f));
     const float fw = bw * std::clamp(progress, 0.f, 1.f);

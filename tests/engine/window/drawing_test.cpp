@@ -161,6 +161,49 @@ TEST_F(WindowTest, CanvasShowsImageAndLabelAtTheirRectangles) {
     EXPECT_EQ(yellow_outside, 0);
 }
 
+TEST_F(WindowTest, FilledImagesShowTheirFraction) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vec2 inside, outside;  // 0..1 across the image
+    };
+    const Case cases[] = {
+        {FillMethod::horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {FillMethod::horizontal, 1, true, 0.3f, {0.85f, 0.5f}, {0.5f, 0.5f}},
+        {FillMethod::vertical, 0, true, 0.4f, {0.5f, 0.2f}, {0.5f, 0.6f}},
+        {FillMethod::radial_360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},  // from the top, clockwise
+        {FillMethod::radial_360, 2, false, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+        {FillMethod::radial_360, 0, true, 0.75f, {0.75f, 0.75f}, {0.75f, 0.2f}},    // from the bottom
+        {FillMethod::radial_180, 0, true, 0.5f, {0.2f, 0.6f}, {0.8f, 0.6f}},        // left half of the arch
+        {FillMethod::radial_90, 0, true, 0.5f, {0.3f, 0.8f}, {0.8f, 0.3f}},         // from the left edge
+    };
+    std::vector<Image*> images;
+    load([&](Scene&, Engine& e) {
+        camera(e, kBlue);
+        GameObject& canvas = e.create_object("Canvas");
+        canvas.add_component<Canvas>();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const float x = 40.f + 80.f * static_cast<float>(i % 4), y = 60.f + 120.f * static_cast<float>(i / 4);
+            Image* img = ui_rect(e, canvas, "Fill", {x, y}, {60.f, 60.f}).game_object().add_component<Image>();
+            img->type = ImageType::filled;
+            img->fill_method = cases[i].method;
+            img->fill_origin = cases[i].origin;
+            img->fill_clockwise = cases[i].clockwise;
+            img->set_fill_amount(cases[i].amount);
+            images.push_back(img);
+        }
+    });
+    frames(2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x0 = 10.f + 80.f * static_cast<float>(i % 4), y0 = 30.f + 120.f * static_cast<float>(i / 4);
+        auto px = [&](Vec2 p) { return at(static_cast<int>(x0 + 60.f * p.x), static_cast<int>(y0 + 60.f * p.y)); };
+        EXPECT_TRUE(near(px(cases[i].inside), 255, 255, 255)) << "case " << i;
+        EXPECT_TRUE(near(px(cases[i].outside), 0, 0, 255)) << "case " << i;
+    }
+}
+
 TEST_F(WindowTest, MouseClickOnAButtonRunsItsClickList) {
     int clicks = 0;
     load([&](Scene&, Engine& e) {
