@@ -8,6 +8,7 @@
 
 #include <boost/describe.hpp>
 
+#include "ai/ai_sound_maker.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/core/math.h"
@@ -218,7 +219,7 @@ struct WeaponReferenceFields {
     Ref<AnimationController> tpShotgunAnim;
     Ref<AnimationController> tpBowAnim;
     bool tpUseShotgunAnims = false;
-    Ref<GameObject> GunShotSound;                // the enemies' noise emitter at the muzzle
+    Ref<AiSoundMaker> GunShotSound;              // alerts the enemies at the muzzle on every shot
     Ref<Transform> shotOrigin;                   // explicit shot origin
     Ref<Transform> muzzleFlash;                  // muzzle-flash node, pivot of the weapon roll
     SoundClipPtr fireSnd;

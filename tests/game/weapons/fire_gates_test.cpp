@@ -126,7 +126,7 @@ TEST_F(FireGates, UnderWaterAndDryClicksPlayOncePerPress) {
 TEST_F(FireGates, TheGuardHoldsForEveryCallerAndSlowMotionSpacesShotsByGameTime) {
     build(automatic);
     past_load_grace();
-    gun().Fire();
+    gun().game_object().send_message("Fire");  // as the auto-fire aids call it
     gun().Fire();
     frames(1);
     gun().Fire();
