@@ -14,8 +14,9 @@ namespace {
 constexpr int kRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
-constexpr std::array<std::string_view, 9> kNames = {"shot", "click",  "reload", "ready",    "footsteps",
-                                                     "hurt", "alarm", "door",   "explosion"};
+constexpr std::array<std::string_view, 12> kNames = {"shot",      "click", "reload", "ready",      "footsteps",
+                                                      "hurt",      "alarm", "door",   "explosion",  "shot_light",
+                                                      "shot_heavy", "shot_blast"};
 
 // Everything a synthesiser needs: a buffer of a given length, a fixed noise stream, filters.
 class Synth {
@@ -71,6 +72,30 @@ std::vector<float> make_shot() {
     Synth s(0.45, 0x5407u);
     s.hit(0, 110, 48, 0.08, 3200, 0.055, 0.9, 1.6);
     for (size_t i = 0; i < 66 && i < s.size(); ++i) s.out[i] += static_cast<float>(s.noise() * (1.0 - i / 66.0));
+    return s.finish();
+}
+
+// A short, bright crack (pistols, small automatics).
+std::vector<float> make_shot_light() {
+    Synth s(0.3, 0x5411u);
+    s.hit(0, 240, 90, 0.04, 5200, 0.035, 0.7, 1.5);
+    for (size_t i = 0; i < 44 && i < s.size(); ++i) s.out[i] += static_cast<float>(s.noise() * (1.0 - i / 44.0));
+    return s.finish();
+}
+
+// A deep report with a long tail (rifles that hit hard).
+std::vector<float> make_shot_heavy() {
+    Synth s(0.9, 0x5433u);
+    s.hit(0, 85, 36, 0.16, 2400, 0.12, 1.0, 1.8);
+    for (size_t i = 0; i < 90 && i < s.size(); ++i) s.out[i] += static_cast<float>(s.noise() * (1.0 - i / 90.0));
+    return s.finish();
+}
+
+// A wide, dull boom (shotguns).
+std::vector<float> make_shot_blast() {
+    Synth s(0.7, 0x5422u);
+    s.hit(0, 70, 40, 0.11, 1600, 0.09, 1.1, 2.2);
+    s.hit(0.012, 140, 60, 0.05, 4000, 0.04, 0.4, 0.8);
     return s.finish();
 }
 
@@ -168,8 +193,9 @@ std::vector<float> make_explosion() {
 }
 
 using Maker = std::vector<float> (*)();
-constexpr std::array<Maker, kNames.size()> kMakers = {make_shot,      make_click, make_reload, make_ready,    make_footsteps,
-                                                      make_hurt,      make_alarm, make_door,   make_explosion};
+constexpr std::array<Maker, kNames.size()> kMakers = {make_shot,       make_click,      make_reload,    make_ready,
+                                                      make_footsteps,  make_hurt,       make_alarm,     make_door,
+                                                      make_explosion,  make_shot_light, make_shot_heavy, make_shot_blast};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // Sounds made in code, so that the game has sound without asset files: "shot", "click", "reload",
-// "ready", "footsteps" (two steps, loops), "hurt", "alarm" (loops), "door" and "explosion". Each is
-// synthesised once, the same on every run, mono at 22050 Hz with peaks at 0.8.
+// "ready", "footsteps" (two steps, loops), "hurt", "alarm" (loops), "door", "explosion" and the
+// gunshot variants "shot_light", "shot_heavy" and "shot_blast". Each is synthesised once, the same
+// on every run, mono at 22050 Hz with peaks at 0.8.
 #include <memory>
 #include <span>
 #include <string_view>

@@ -9,7 +9,7 @@
 using namespace vt;
 
 TEST(BuiltinClips, EverySoundIsMadeOnceAudibleAndWithinRange) {
-    ASSERT_EQ(audio::builtin_clip_names().size(), 9u);
+    ASSERT_EQ(audio::builtin_clip_names().size(), 12u);
     for (std::string_view name : audio::builtin_clip_names()) {
         auto clip = audio::builtin_clip(name);
         ASSERT_TRUE(clip) << name;
