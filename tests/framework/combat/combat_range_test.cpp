@@ -101,9 +101,10 @@ TEST_F(CombatRangeTest, ShotsArrowsAndAGrenadeShowEveryEffectAndLeaveThePoolsWho
     EXPECT_EQ(pool->in_use(kMark), 1);
     EXPECT_EQ(pool->in_use(kTracer), 1);
     EXPECT_EQ(pool->in_use(kShell), 1);
-    EXPECT_TRUE(shoot(npc->transform().position(), 30));
-    EXPECT_FLOAT_EQ(npc->get_component<NpcHealth>()->hitPoints, 70);
-    EXPECT_EQ(pool->in_use(kFlesh), 1);
+    EXPECT_TRUE(shoot(npc->transform().position() + Vec3(0, 0.9f, 0), 30));
+    EXPECT_TRUE(shoot(npc->transform().find("Head")->position(), 20));  // double on the head
+    EXPECT_FLOAT_EQ(npc->get_component<NpcHealth>()->hitPoints, 30);
+    EXPECT_EQ(pool->in_use(kFlesh), 2);
     EXPECT_EQ(pool->in_use(kMark), 1);  // no marks on flesh
     EXPECT_TRUE(shoot(sign->transform().position(), 5));
     EXPECT_TRUE(sign->fallen);
