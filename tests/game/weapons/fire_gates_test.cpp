@@ -180,3 +180,45 @@ TEST_F(FireGates, AShotTimedByTheGameClockSoundsAtOnceWhenTheAudioClockIsBehind)
     EXPECT_EQ(gun().bulletsLeft, 29);
     EXPECT_GT(sources[0]->playback_time() + sources[2]->playback_time(), 0) << "playing, not waiting";
 }
+
+TEST_F(FireGates, ARefusedSemiAutomaticPressIsUsedUpAndASprintEndsABurst) {
+    build({[](WeaponBehavior& w) {
+               rifle(w);
+               w.semiAuto = true;
+               w.fireRate = 0.2f;
+           },
+           [](WeaponBehavior& w) {
+               rifle(w);
+               w.burstFire = true;
+               w.burstShots = 5;
+               w.fireRate = 0.2f;
+           }});
+    past_load_grace();
+    auto sprint = [this](bool on) {
+        walker->sprintActive = on;
+        walker->moving = on;
+        walker->inputY = on ? 1.f : 0.f;
+    };
+    sprint(true);
+    frames(2);
+    sprint(false);
+    held.insert(PlayerAction::fire);
+    frames(1);  // refused: just back from the sprint
+    seconds(1);
+    held.clear();
+    frames(1);
+    EXPECT_EQ(gun().bulletsLeft, 30) << "holding on after the refusal fires nothing";
+    press(PlayerAction::fire);
+    EXPECT_EQ(gun().bulletsLeft, 29) << "a new press fires";
+
+    inventory->SelectWeapon(2);
+    seconds(1);
+    WeaponBehavior& burst = *weapons[1];
+    press(PlayerAction::fire);
+    seconds(0.3);  // two shots of five
+    EXPECT_EQ(burst.bulletsLeft, 28);
+    sprint(true);
+    seconds(1);
+    EXPECT_EQ(burst.bulletsLeft, 28) << "the sprint stance ended the burst";
+    EXPECT_FALSE(burst.burstState);
+}
