@@ -59,12 +59,28 @@ bool in_sight(const PhysicsWorld& world, const Vec3& centre, const Target& t, st
     return true;
 }
 
-template <class T>
-bool add_once(std::vector<T*>& list, T* item) {
-    if (!item || std::find(list.begin(), list.end(), item) != list.end()) return false;
-    list.push_back(item);
-    return true;
-}
+struct Blow {
+    float amount;
+    Vec3 direction;
+};
+
+float strength(const Blow& b) { return b.amount; }
+float strength(const Vec3& push) { return glm::length(push); }
+
+// Each receiver once, with the strongest blow among its colliders the blast reached.
+template <class T, class B>
+struct Once {
+    std::vector<std::pair<T*, B>> list;
+    void add(T* item, const B& b) {
+        if (!item) return;
+        for (auto& e : list)
+            if (e.first == item) {
+                if (strength(b) > strength(e.second)) e.second = b;
+                return;
+            }
+        list.emplace_back(item, b);
+    }
+};
 
 }  // namespace
 
@@ -95,51 +111,45 @@ BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* so
         if (falloff > 0 && in_sight(world, centre, t, s.blockingMask.bits, source, hits)) targets.push_back(t);
     }
 
-    std::vector<PlayerAgent*> players;
-    std::vector<Damageable*> receivers;
-    std::vector<GameObject*> scripted;
-    std::vector<RigidBody*> bodies;
-    struct Blow {
-        float amount;
-        Vec3 direction;
-    };
-    std::vector<Blow> player_blows, receiver_blows, scripted_blows;
-    std::vector<Vec3> pushes;
+    Once<PlayerAgent, Blow> players;
+    Once<Damageable, Blow> receivers;
+    Once<GameObject, Blow> scripted;
+    Once<RigidBody, Vec3> bodies;  // with their push
     for (const Target& t : targets) {
         GameObject& o = t.collider->game_object();
         const Blow blow{s.explosionDamage * t.falloff, t.aim - centre};
-        if (add_once(players, o.get_component_in_parent<PlayerAgent>())) player_blows.push_back(blow);
-        if (Damageable* d = damageable_on(o); d && add_once(receivers, &d->area_receiver())) receiver_blows.push_back(blow);
-        if (add_once(scripted, &o)) scripted_blows.push_back(blow);
+        players.add(o.get_component_in_parent<PlayerAgent>(), blow);
+        if (Damageable* d = damageable_on(o)) receivers.add(&d->area_receiver(), blow);
+        scripted.add(&o, blow);
         RigidBody* body = t.collider->attached_rigid_body();
-        if (body && !body->is_kinematic() && add_once(bodies, body)) {
+        if (body && !body->is_kinematic()) {
             const Vec3 away = normalized(normalized(body->position() - centre) + Vec3(0.f, s.upwardLift, 0.f));
-            pushes.push_back(away * (s.explosionForce * t.falloff));
+            bodies.add(body, away * (s.explosionForce * t.falloff));
         }
     }
 
+    for (const auto& [player, blow] : players.list)
+        if (finite_damage(blow.amount)) {
+            player->ApplyDamageFrom(blow.amount, centre);
+            ++report.damaged;
+        }
     DamageInfo info;
     info.attacker_position = centre;
     info.attacker = source;
     info.by_player = by_player;
     info.explosion = true;
-    for (std::size_t i = 0; i < players.size(); ++i)
-        if (finite_damage(player_blows[i].amount)) {
-            players[i]->ApplyDamageFrom(player_blows[i].amount, centre);
-            ++report.damaged;
-        }
-    for (std::size_t i = 0; i < receivers.size(); ++i) {
-        info.amount = receiver_blows[i].amount;
-        info.direction = receiver_blows[i].direction;
-        if (!finite_damage(info.amount)) continue;
-        receivers[i]->TakeDamage(info);
+    for (const auto& [receiver, blow] : receivers.list) {
+        if (!finite_damage(blow.amount)) continue;
+        info.amount = blow.amount;
+        info.direction = blow.direction;
+        receiver->TakeDamage(info);
         ++report.damaged;
     }
-    for (std::size_t i = 0; i < scripted.size(); ++i)
-        if (damage_scripted_target(*scripted[i], scripted_blows[i].amount)) ++report.damaged;
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i]->in_world()) {
-            bodies[i]->add_force(pushes[i], ForceMode::impulse);
+    for (const auto& [object, blow] : scripted.list)
+        if (damage_scripted_target(*object, blow.amount)) ++report.damaged;
+    for (const auto& [body, push] : bodies.list)
+        if (body->in_world()) {
+            body->add_force(push, ForceMode::impulse);
             ++report.pushed;
         }
     return report;

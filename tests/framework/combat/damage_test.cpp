@@ -225,13 +225,13 @@ TEST_F(DamageTest, GrenadeHurtsWhatIsInsideTheRadiusAndNotBehindAWall) {
     EXPECT_LT(ball->velocity().z, 0);  // pushed away from the blast
 }
 
-TEST_F(DamageTest, ABlastReachesAnNpcOnceHoweverManyZonesItCovers) {
+TEST_F(DamageTest, ABlastReachesAnNpcOnceWithItsNearestZonesBlow) {
     NpcHealth* health = nullptr;
     load([&](Scene&, Engine& e) {
         NpcBrain* brain = nullptr;
         health = &npc(e, Vec3(100, 0, 0), &brain);  // its own collider is far away
-        for (float y : {0.f, 0.5f, 1.f}) {
-            GameObject& z = box(e, "Zone", Vec3(1, y, 0), Vec3(0.3f), combat::kNpcLayer);
+        for (float x : {3.f, 2.f, 1.f}) {  // the farthest first
+            GameObject& z = box(e, "Zone", Vec3(x, 0, 0), Vec3(0.3f), combat::kNpcLayer);
             auto* zone = z.add_component<NpcHitZone>();
             zone->npcBrain = brain;
             zone->damageMultiplier = 3;
@@ -242,8 +242,8 @@ TEST_F(DamageTest, ABlastReachesAnNpcOnceHoweverManyZonesItCovers) {
     blast.explosionRadius = 4;
     combat::BlastReport r = combat::explode(blast, Vec3(0.f), nullptr, true);
     EXPECT_EQ(r.damaged, 1);
-    EXPECT_GT(health->hitPoints, 50);  // one blow, not multiplied by the zones
-    EXPECT_LT(health->hitPoints, 100);
+    // One blow, that of the nearest zone (1 - 0.85 / 4 of 50), not multiplied by the zones.
+    EXPECT_NEAR(health->hitPoints, 100 - 50 * (1 - 0.85f / 4), 1e-3);
 }
 
 TEST_F(DamageTest, ExplosivePropsSetEachOtherOff) {
