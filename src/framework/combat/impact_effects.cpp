@@ -37,8 +37,9 @@ void ImpactEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
     if (s.markPoolIndex < 0) return;
     ObjectPool* pool = ObjectPool::Instance();
     if (!pool) return;
-    // A mark faces out of the surface, turned at random about it so that marks do not repeat.
-    const Quat facing = angle_axis(random::range(0.f, 360.f), hit.normal) * look_rotation(hit.normal);
+    // A mark looks into the surface, so that its face (a quad's, which is seen from its -z side)
+    // shows outwards, and is turned at random about the normal so that marks do not repeat.
+    const Quat facing = angle_axis(random::range(0.f, 360.f), hit.normal) * look_rotation(-hit.normal);
     GameObject* mark = pool->SpawnPooledObj(s.markPoolIndex, hit.point + hit.normal * markOffset, facing);
     if (!mark) return;
     if (Transform* onto = hit.transform()) mark->transform().set_parent(onto, true);

@@ -43,13 +43,14 @@ public:
     // The scene's impact effects (cached, searched again once its object is gone), or nullptr.
     static ImpactEffects* Instance();
 
-    // Plays the impact for the struck surface at a point, facing along the surface normal.
+    // Plays the impact for the struck surface at a point, its forward along the surface normal
+    // (particles fly out of the surface).
     // `NpcAttack` marks blows of NPCs (no melee variant for them). A null collider plays the
     // default surface.
     void PlayImpactEffects(const Collider* hitcol, const Vec3& hitPoint, bool NpcAttack, bool meleeAttack,
                            const Vec3& rayNormal);
-    // Leaves a mark at a hit. Nothing for trigger volumes, surfaces without marks and (unless
-    // meleeMarks) melee blows.
+    // Leaves a mark at a hit, its forward into the surface. Nothing for trigger volumes, surfaces
+    // without marks and (unless meleeMarks) melee blows.
     void BulletMarks(const RaycastHit& hit, bool meleeAttack);
     // One tracer from `position` along `direction`, `tracerDist` long, or `tracerDistSwim` when
     // the position is under water; a length of 0 or less draws nothing. Tracers of the player and

@@ -121,6 +121,7 @@ TEST_F(EffectsTest, BulletMarksAreCappedParentedAndVanishWithTheirSurface) {
     ASSERT_EQ(crate->transform().child_count(), 1);
     GameObject& first = crate->transform().child(0)->game_object();
     EXPECT_NEAR(first.transform().position().z, 4.5f - fx->markOffset, 1e-4);
+    EXPECT_NEAR(glm::dot(first.transform().forward(), Vec3(0, 0, 1)), 1, 1e-4);  // into the surface
     crate->transform().set_position(Vec3(2, 0, 5));
     EXPECT_NEAR(first.transform().position().x, 2, 1e-4);  // it moved with the crate
 
