@@ -266,9 +266,16 @@ private:
     bool own_animation_past_gate() const;
     void apply_gun_angles();
 
-    Links links_;
-    bool linked_ = false;
-    bool reported_unlinked_ = false;
+    // What set-up found; a copy of the component (Instantiate) starts unlinked and finds its own.
+    struct Runtime {
+        Links links;
+        bool linked = false;
+        bool reported_unlinked = false;
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) { return *this; }
+    };
+    Runtime rt_;
     Vec3 weapon_ray_origin_{0.f};
     Vec3 weapon_ray_direction_{0.f, 0.f, 1.f};
     Vec2 move_{0.f};  // horizontal (strafe), vertical (forward) input of this frame

@@ -23,7 +23,7 @@ constexpr float kLowPitch = 0.96f;
 // ---- per frame ---------------------------------------------------------------------------------------
 
 void WeaponBehavior::update() {
-    if (!linked_) return;
+    if (!rt_.linked) return;
     const Time& clock = vt::time();
     if (clock.time_scale() > 0 && clock.delta_time() > 0) {
         read_move_input();
@@ -65,7 +65,7 @@ void WeaponBehavior::update() {
 
 // After every frame's updates, also at time scale 0.
 void WeaponBehavior::late_update() {
-    if (!linked_) return;
+    if (!rt_.linked) return;
     settle_pose();
     count_used_ammo_and_fail();
 }
@@ -73,7 +73,7 @@ void WeaponBehavior::late_update() {
 void WeaponBehavior::read_move_input() { move_ = move_input(); }
 
 void WeaponBehavior::refresh_aim_ray() {
-    Transform* cam = links_.camera.get();
+    Transform* cam = rt_.links.camera.get();
     Transform* parent = transform().parent();
     weapon_ray_origin_ = cam->position();
     weapon_ray_direction_ = parent ? parent->forward() : transform().forward();
@@ -88,7 +88,7 @@ void WeaponBehavior::follow_camera_mode() {
         thirdpersonState = true;
         readyTimeAmt = readyTime * kThirdPersonReady;
     } else if (thirdpersonState) {
-        if (mesh) mesh->transform().set_local_scale(links_.mesh_scale);
+        if (mesh) mesh->transform().set_local_scale(rt_.links.mesh_scale);
         thirdpersonState = false;
     }
 }
@@ -106,7 +106,7 @@ void WeaponBehavior::refresh_shot_origin() {
 
 void WeaponBehavior::show_ammo() {
     const bool firearm = is_firearm();
-    for (AmmoDisplay* d : {links_.ammo_display.get(), links_.ammo_shadow.get()}) {
+    for (AmmoDisplay* d : {rt_.links.ammo_display.get(), rt_.links.ammo_shadow.get()}) {
         if (!d) continue;
         d->firstNumber = bulletsLeft;
         d->secondNumber = ammo;
@@ -214,7 +214,7 @@ void WeaponBehavior::sprint_animation() {
     const bool upright = canShoot || weapon_hidden() || crouched() ||
                          (camera_mid_height() < standing_camera_height() && prone_risen()) || reloading() ||
                          cancelling_sprint() || !moving();
-    AnimationController* anim = links_.own_anim.get();
+    AnimationController* anim = rt_.links.own_anim.get();
     if (upright) {
         if (sprintAnimState) {
             stamp_sprint_switch();
@@ -230,16 +230,16 @@ void WeaponBehavior::sprint_animation() {
 
 void WeaponBehavior::follow_time_scale() {
     const float scale = vt::time().time_scale();
-    if (SoundSource* aux = links_.aux_source.get()) aux->pitch = scale;
-    SoundSource* fire = links_.fire_source.get();
+    if (SoundSource* aux = rt_.links.aux_source.get()) aux->pitch = scale;
+    SoundSource* fire = rt_.links.fire_source.get();
     const float pitch = firePitch * scale;
     if (fire) fire->pitch = pitch;
-    if (SoundSource* second = links_.auto_source2.get()) second->pitch = pitch;
+    if (SoundSource* second = rt_.links.auto_source2.get()) second->pitch = pitch;
 }
 
 void WeaponBehavior::choose_muzzle_renderer() {
     if (!third_person()) return;
-    if (Renderer* fp = links_.muzzle_renderer.get()) fp->set_shown(false);
+    if (Renderer* fp = rt_.links.muzzle_renderer.get()) fp->set_shown(false);
 }
 
 void WeaponBehavior::handle_trigger() {
@@ -301,7 +301,7 @@ bool WeaponBehavior::passes_gates() {
 }
 
 void WeaponBehavior::Fire() {
-    if (!linked_ || !passes_gates()) return;
+    if (!rt_.linked || !passes_gates()) return;
 
     const double audio_now = audio::clock();
     if (audio_now != oldTime && fireRate < kAudioClockFireRate) {
@@ -344,7 +344,7 @@ void WeaponBehavior::Fire() {
     start_routine("FireOneShot", FireOneShot());
     stop_routine("Reload");
     set_reloading(false);
-    if (SoundSource* aux = links_.aux_source.get()) aux->clip.reset();
+    if (SoundSource* aux = rt_.links.aux_source.get()) aux->clip.reset();
     if (!is_melee() && !meleeActive) ++bulletsJustFired;  // flash and shell: the effect routines
     if (holding_object()) return;
     shootStartTime = now();
@@ -353,8 +353,8 @@ void WeaponBehavior::Fire() {
 }
 
 void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
-    SoundSource* first = links_.fire_source.get();
-    SoundSource* second = links_.auto_source2.get();
+    SoundSource* first = rt_.links.fire_source.get();
+    SoundSource* second = rt_.links.auto_source2.get();
     if (first) first->clip = fireSnd;
     if (second) second->clip = fireSnd;
     SoundSource* next = curAutofireAsource ? first : second;

@@ -17,63 +17,63 @@ namespace vt::game {
 // ---- body and sights -----------------------------------------------------------------------------------
 
 float WeaponBehavior::hit_points() const {
-    const PlayerAgent* a = links_.agent.get();
+    const PlayerAgent* a = rt_.links.agent.get();
     return a ? a->hitPoints : 0.f;
 }
 bool WeaponBehavior::zoomed() const {
-    const PlayerAgent* a = links_.agent.get();
+    const PlayerAgent* a = rt_.links.agent.get();
     return a && a->zoomed;
 }
 void WeaponBehavior::leave_zoom() {
-    if (PlayerAgent* a = links_.agent.get()) a->zoomed = false;
+    if (PlayerAgent* a = rt_.links.agent.get()) a->zoomed = false;
 }
 bool WeaponBehavior::can_backstab() const {
-    const PlayerAgent* a = links_.agent.get();
+    const PlayerAgent* a = rt_.links.agent.get();
     return a && a->canBackstab;
 }
 bool WeaponBehavior::reloading() const {
-    const AimSights* s = links_.sights.get();
+    const AimSights* s = rt_.links.sights.get();
     return s && s->reloading;
 }
 void WeaponBehavior::set_reloading(bool on) {
-    if (AimSights* s = links_.sights.get()) s->reloading = on;
+    if (AimSights* s = rt_.links.sights.get()) s->reloading = on;
 }
 void WeaponBehavior::set_climb_offset(float offset) {
-    if (AimSights* s = links_.sights.get()) s->climbOffset = offset;
+    if (AimSights* s = rt_.links.sights.get()) s->climbOffset = offset;
 }
 float WeaponBehavior::sway_side() const {
-    const AimSights* s = links_.sights.get();
+    const AimSights* s = rt_.links.sights.get();
     return s ? s->sideMove : 0.f;
 }
 float WeaponBehavior::angle_bob_scale_z() const {
-    const AimSights* s = links_.sights.get();
+    const AimSights* s = rt_.links.sights.get();
     return s ? s->bobScaleZ : 0.f;
 }
 float WeaponBehavior::weapon_angle_anim_z() const {
-    const CamAndWeapAnims* c = links_.cam_anims.get();
+    const CamAndWeapAnims* c = rt_.links.cam_anims.get();
     return c ? c->weapAngleAnim.z : 0.f;
 }
 
 // ---- input ---------------------------------------------------------------------------------------------
 
 bool WeaponBehavior::fire_held() const {
-    const InputState* i = links_.input.get();
+    const InputState* i = rt_.links.input.get();
     return i && i->fireHeld;
 }
 bool WeaponBehavior::fire_pressed() const {
-    const InputState* i = links_.input.get();
+    const InputState* i = rt_.links.input.get();
     return i && i->firePressed;
 }
 bool WeaponBehavior::reload_pressed() const {
-    const InputState* i = links_.input.get();
+    const InputState* i = rt_.links.input.get();
     return i && i->reloadPressed;
 }
 bool WeaponBehavior::fire_mode_pressed() const {
-    const InputState* i = links_.input.get();
+    const InputState* i = rt_.links.input.get();
     return i && (i->fireModePressed || i->fireModeAltPressed);
 }
 bool WeaponBehavior::melee_pressed() const {
-    const InputState* i = links_.input.get();
+    const InputState* i = rt_.links.input.get();
     return i && i->meleePressed;
 }
 
@@ -81,7 +81,7 @@ bool WeaponBehavior::melee_pressed() const {
 
 #define VT_WALKER_FLAG(fn, field)                  \
     bool WeaponBehavior::fn() const {              \
-        const PlayerWalker* w = links_.walker.get(); \
+        const PlayerWalker* w = rt_.links.walker.get(); \
         return w && w->field;                      \
     }
 VT_WALKER_FLAG(sprinting, sprintActive)
@@ -101,75 +101,75 @@ VT_WALKER_FLAG(prone_risen, proneRisen)
 #undef VT_WALKER_FLAG
 
 bool WeaponBehavior::grounded() const {
-    const PlayerWalker* w = links_.walker.get();
+    const PlayerWalker* w = rt_.links.walker.get();
     return !w || w->grounded;
 }
 float WeaponBehavior::fall_distance() const {
-    const PlayerWalker* w = links_.walker.get();
+    const PlayerWalker* w = rt_.links.walker.get();
     return w ? w->fallingDistance : 0.f;
 }
 float WeaponBehavior::camera_mid_height() const {
-    const PlayerWalker* w = links_.walker.get();
+    const PlayerWalker* w = rt_.links.walker.get();
     return w ? w->midPos : 0.f;
 }
 float WeaponBehavior::standing_camera_height() const {
-    const PlayerWalker* w = links_.walker.get();
+    const PlayerWalker* w = rt_.links.walker.get();
     return w ? w->standingCamHeight : 0.f;
 }
 Vec2 WeaponBehavior::move_input() const {
-    const PlayerWalker* w = links_.walker.get();
+    const PlayerWalker* w = rt_.links.walker.get();
     return w ? Vec2(w->inputX, w->inputY) : Vec2(0.f);
 }
 void WeaponBehavior::hide_weapon() {
-    if (PlayerWalker* w = links_.walker.get()) w->hideWeapon = true;
+    if (PlayerWalker* w = rt_.links.walker.get()) w->hideWeapon = true;
 }
 
 // ---- inventory -----------------------------------------------------------------------------------------
 
 bool WeaponBehavior::switching() const {
-    const WeaponInventory* i = links_.inventory.get();
+    const WeaponInventory* i = rt_.links.inventory.get();
     return i && i->switching;
 }
 bool WeaponBehavior::offhand_throw_active() const {
-    const WeaponInventory* i = links_.inventory.get();
+    const WeaponInventory* i = rt_.links.inventory.get();
     return i && i->offhandThrowActive;
 }
 void WeaponBehavior::end_offhand_throw() {
-    if (WeaponInventory* i = links_.inventory.get()) i->offhandThrowActive = false;
+    if (WeaponInventory* i = rt_.links.inventory.get()) i->offhandThrowActive = false;
 }
 void WeaponBehavior::drop_grenade_flags() {
-    if (WeaponInventory* i = links_.inventory.get()) {
+    if (WeaponInventory* i = rt_.links.inventory.get()) {
         i->pullGrenade = false;
         i->grenadeThrown = false;
         i->offhandThrowActive = false;
     }
 }
 void WeaponBehavior::stamp_sprint_switch() {
-    if (WeaponInventory* i = links_.inventory.get()) i->sprintSwitchTime = now();
+    if (WeaponInventory* i = rt_.links.inventory.get()) i->sprintSwitchTime = now();
 }
 
 // ---- camera, look and mount ----------------------------------------------------------------------------
 
 bool WeaponBehavior::third_person() const {
-    const PlayerCamera* c = links_.player_camera.get();
+    const PlayerCamera* c = rt_.links.player_camera.get();
     return c && c->thirdPerson;
 }
 bool WeaponBehavior::camera_rotating() const {
-    const PlayerCamera* c = links_.player_camera.get();
+    const PlayerCamera* c = rt_.links.player_camera.get();
     return c && c->rotating;
 }
 bool WeaponBehavior::dead_zone_aiming() const {
-    const LookController* l = links_.look.get();
+    const LookController* l = rt_.links.look.get();
     return l && l->deadzoneAiming;
 }
 void WeaponBehavior::add_recoil(float vertical, float horizontal) {
-    if (LookController* l = links_.look.get()) {
+    if (LookController* l = rt_.links.look.get()) {
         l->recoilY += vertical;
         l->recoilX += horizontal;
     }
 }
 Vec3 WeaponBehavior::mount_offset_target() const {
-    const WeaponMount* m = links_.mount.get();
+    const WeaponMount* m = rt_.links.mount.get();
     return m ? m->animOffsetTarget : Vec3(0.f);
 }
 

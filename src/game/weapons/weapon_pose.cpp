@@ -35,21 +35,21 @@ float string_growth(int fired, int before, float divisor) {
 Vec3 WeaponBehavior::SprayDirection() {
     const bool selectable_semi = fireModeSelectable && semiAuto;
     float base;
-    if (linked_ && zoomed() && !is_melee())
+    if (rt_.linked && zoomed() && !is_melee())
         base = shotSpread * (selectable_semi ? kAimedSemiSpread : kAimedSpread);
     else
         base = selectable_semi ? shotSpread * kHipSemiSpread : shotSpread;
-    shotSpreadAmt = base * (linked_ && crouched() ? kCrouchSpread : 1.f);
+    shotSpreadAmt = base * (rt_.linked && crouched() ? kCrouchSpread : 1.f);
     const float g = useRecoilIncrease ? string_growth(bulletsJustFired, shotsBeforeRecoil, aimDirRecoilIncrease) : 1.f;
     const float r1 = random::value();
     const float r2 = random::value();
     const Vec3 local(g * shotSpreadAmt * (1 - 2 * r1), g * shotSpreadAmt * (1 - 2 * r2), 1);
-    const Transform& frame = linked_ && third_person() && links_.camera ? *links_.camera : transform();
+    const Transform& frame = rt_.linked && third_person() && rt_.links.camera ? *rt_.links.camera : transform();
     return frame.transform_direction(local);
 }
 
 void WeaponBehavior::WeaponKick() {
-    if (!linked_ || third_person()) return;
+    if (!rt_.linked || third_person()) return;
     if ((zoomed() || prone()) && !is_melee()) {
         kickUpAmt = kickUp;
         kickSideAmt = kickSide;
@@ -70,7 +70,7 @@ void WeaponBehavior::WeaponKick() {
         randZkick = 1.5f * roll;
     }
 
-    Transform& cam = *links_.camera;
+    Transform& cam = *rt_.links.camera;
     const Vec3 e = to_euler(cam.local_rotation());
     kickRotation = euler(positive_degrees(e.x) - up, positive_degrees(e.y) - side, positive_degrees(e.z));
     cam.set_local_rotation(slerp(cam.local_rotation(), kickRotation, kKickSlerp));

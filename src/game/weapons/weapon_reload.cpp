@@ -30,7 +30,7 @@ void WeaponBehavior::reload_button() {
 }
 
 bool WeaponBehavior::CheckForReload() {
-    if (!linked_ || unarmed || !can_start_reload()) return false;
+    if (!rt_.linked || unarmed || !can_start_reload()) return false;
     start_reload();
     return true;
 }
@@ -66,7 +66,7 @@ void WeaponBehavior::cut_reload_short() {
         sprintReloadState = true;
         return;
     }
-    if (SoundSource* aux = links_.aux_source.get()) aux->clip.reset();
+    if (SoundSource* aux = rt_.links.aux_source.get()) aux->clip.reset();
     if (!single_load()) weapon_trigger("Reload");
 }
 
@@ -90,7 +90,7 @@ Routine WeaponBehavior::Reload() {
         co_return;
     leave_zoom();
     if (!single_load()) {
-        if (SoundSource* aux = links_.aux_source.get()) {
+        if (SoundSource* aux = rt_.links.aux_source.get()) {
             aux->volume = 1;
             aux->clip = reloadSnd;
             aux->play();
@@ -133,7 +133,7 @@ void WeaponBehavior::load_single() {
     }
     weapon_trigger("Reload");
     camera_trigger("CamReloadSingle");
-    SoundSource* aux = links_.aux_source.get();
+    SoundSource* aux = rt_.links.aux_source.get();
     if (bulletsToReload < needed && ammo > 0) {
         if (aux) aux->clip = reloadSnd;
         if (!prone())

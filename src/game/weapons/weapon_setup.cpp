@@ -42,32 +42,32 @@ void WeaponBehavior::start() {
     InitialAmmo = ammo;
     if (GameObject* mesh = weaponMesh.get()) {
         weaponMeshInitalPos = mesh->transform().local_position();
-        links_.mesh_scale = mesh->transform().local_scale();
+        rt_.links.mesh_scale = mesh->transform().local_scale();
     }
     take_ammo_displays();
     take_sound_sources(false);
-    if (PlayerAgent* body = links_.agent.get()) links_.capsule = body->game_object().get_component<CapsuleCollider>();
+    if (PlayerAgent* body = rt_.links.agent.get()) rt_.links.capsule = body->game_object().get_component<CapsuleCollider>();
 
     Transform* muzzle = muzzleFlash.get();
     if (!shotOrigin && muzzle) muzzle->set_local_rotation(kIdentity);
     if (muzzle) {
-        links_.muzzle_renderer = muzzle->game_object().get_component<Renderer>();
-        if (GameObject* light_obj = muzzleLightObj.get()) links_.muzzle_light = light_obj->get_component<Light>();
+        rt_.links.muzzle_renderer = muzzle->game_object().get_component<Renderer>();
+        if (GameObject* light_obj = muzzleLightObj.get()) rt_.links.muzzle_light = light_obj->get_component<Light>();
     }
     if (ParticleSystem* smoke = muzzleSmokeParticles.get())
-        links_.smoke_renderer = smoke->game_object().get_component<Renderer>();
+        rt_.links.smoke_renderer = smoke->game_object().get_component<Renderer>();
     if (unarmed) return;
 
     if (is_melee()) {
         bulletsLeft = bulletsPerClip;
     } else {
         if (muzzle) {
-            if (Renderer* flash = links_.muzzle_renderer.get()) {
+            if (Renderer* flash = rt_.links.muzzle_renderer.get()) {
                 flash->set_shown(false);
                 if (const auto m = flash->shared_material(); m && m->has_color("_TintColor")) muzzleFlashColor = m->color("_TintColor");
             }
             if (Renderer* tp = TPmuzzleRenderer.get()) tp->set_shown(false);
-            if (Light* light = links_.muzzle_light.get()) light->set_enabled(false);
+            if (Light* light = rt_.links.muzzle_light.get()) light->set_enabled(false);
         }
         bulletsLeft = clamp(bulletsLeft, 0, bulletsPerClip);
     }
@@ -95,14 +95,14 @@ void WeaponBehavior::InitializeWeapon() {
     take_sound_sources(true);
     firingPauseMinimumTime = fireRate;
     CancelWeaponPull(false);
-    if (PlayerAgent* body = links_.agent.get()) links_.capsule = body->game_object().get_component<CapsuleCollider>();
+    if (PlayerAgent* body = rt_.links.agent.get()) rt_.links.capsule = body->game_object().get_component<CapsuleCollider>();
     muzzActive = true;
     take_ammo_displays();
-    PlayerAgent* body = links_.agent.get();
+    PlayerAgent* body = rt_.links.agent.get();
     if (GameObject* hud = body->hudCanvas.get()) hud->set_active(true);
 
-    AmmoDisplay* main = links_.ammo_display.get();
-    AmmoDisplay* shadow = links_.ammo_shadow.get();
+    AmmoDisplay* main = rt_.links.ammo_display.get();
+    AmmoDisplay* shadow = rt_.links.ammo_shadow.get();
     if (!body->showAmmo || unarmed || is_melee()) {
         if (main) main->SetTextEnabled(false);
         if (shadow) shadow->SetTextEnabled(false);
@@ -144,7 +144,7 @@ void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
     releaseAnimState = false;
     fireHoldTimer = 0;
     fireHoldMult = 0;
-    if (SoundSource* aux = links_.aux_source.get()) aux->stop();
+    if (SoundSource* aux = rt_.links.aux_source.get()) aux->stop();
     if (neutralAnim && weaponNumber != 0) weapon_trigger("Neutral");
 }
 
@@ -158,50 +158,50 @@ bool WeaponBehavior::link_player() {
     GameObject* player = view ? view->playerObj.get() : nullptr;
     PlayerAgent* body = player ? player->get_component<PlayerAgent>() : nullptr;
     if (!body) {
-        if (!reported_unlinked_)
+        if (!rt_.reported_unlinked)
             logf("'{}': no player to hold the weapon (a main camera with a PlayerCamera whose player has a "
                  "PlayerAgent); the weapon stays idle",
                  game_object().name());
-        reported_unlinked_ = true;
-        linked_ = false;
+        rt_.reported_unlinked = true;
+        rt_.linked = false;
         return false;
     }
-    links_.camera = &cam->transform();
-    links_.player_camera = view;
-    links_.player = player;
-    links_.holder = view->weaponObj;
-    links_.agent = body;
-    links_.walker = body->walker ? body->walker.get() : player->get_component<PlayerWalker>();
-    links_.sights = body->aimSights;
-    GameObject* holder = links_.holder.get();
+    rt_.links.camera = &cam->transform();
+    rt_.links.player_camera = view;
+    rt_.links.player = player;
+    rt_.links.holder = view->weaponObj;
+    rt_.links.agent = body;
+    rt_.links.walker = body->walker ? body->walker.get() : player->get_component<PlayerWalker>();
+    rt_.links.sights = body->aimSights;
+    GameObject* holder = rt_.links.holder.get();
     WeaponInventory* inventory = holder ? holder->get_component<WeaponInventory>() : nullptr;
-    links_.inventory = inventory ? inventory : body->inventory.get();
-    links_.input = body->input;
-    links_.look = body->look;
-    links_.mount = body->weaponMount;
-    links_.cam_anims = links_.sights ? links_.sights->camAndWeapAnims.get() : nullptr;
-    links_.own_anim = game_object().get_component<AnimationController>();
-    links_.camera_anim = view->cameraAnimator ? view->cameraAnimator.get()
+    rt_.links.inventory = inventory ? inventory : body->inventory.get();
+    rt_.links.input = body->input;
+    rt_.links.look = body->look;
+    rt_.links.mount = body->weaponMount;
+    rt_.links.cam_anims = rt_.links.sights ? rt_.links.sights->camAndWeapAnims.get() : nullptr;
+    rt_.links.own_anim = game_object().get_component<AnimationController>();
+    rt_.links.camera_anim = view->cameraAnimator ? view->cameraAnimator.get()
                                               : cam->game_object().get_component<AnimationController>();
-    links_.mesh_anim = weaponMesh ? weaponMesh->get_component<AnimationController>() : nullptr;
-    linked_ = true;
-    reported_unlinked_ = false;
+    rt_.links.mesh_anim = weaponMesh ? weaponMesh->get_component<AnimationController>() : nullptr;
+    rt_.linked = true;
+    rt_.reported_unlinked = false;
     return true;
 }
 
 void WeaponBehavior::take_sound_sources(bool switch_in) {
-    GameObject* holder = links_.holder.get();
+    GameObject* holder = rt_.links.holder.get();
     std::vector<SoundSource*> sources;
     if (holder) holder->get_components(sources);
     if (sources.size() < kAudioSourcesNeeded) {
         logf("'{}': the weapon holder has {} sound sources, {} needed; the weapon is silent", game_object().name(),
              sources.size(), kAudioSourcesNeeded);
-        links_.fire_source = links_.aux_source = links_.auto_source2 = nullptr;
+        rt_.links.fire_source = rt_.links.aux_source = rt_.links.auto_source2 = nullptr;
         return;
     }
-    links_.fire_source = sources[0];
-    links_.aux_source = sources[1];
-    links_.auto_source2 = sources[2];
+    rt_.links.fire_source = sources[0];
+    rt_.links.aux_source = sources[1];
+    rt_.links.auto_source2 = sources[2];
     sources[0]->clip = fireSnd;
     if (!switch_in) return;
     sources[0]->spatial_blend = 0;
@@ -211,11 +211,11 @@ void WeaponBehavior::take_sound_sources(bool switch_in) {
 }
 
 void WeaponBehavior::take_ammo_displays() {
-    PlayerAgent* body = links_.agent.get();
+    PlayerAgent* body = rt_.links.agent.get();
     GameObject* text = body ? body->ammoText.get() : nullptr;
     GameObject* shadow = body ? body->ammoTextShadow.get() : nullptr;
-    links_.ammo_display = text ? text->get_component<AmmoDisplay>() : nullptr;
-    links_.ammo_shadow = shadow ? shadow->get_component<AmmoDisplay>() : nullptr;
+    rt_.links.ammo_display = text ? text->get_component<AmmoDisplay>() : nullptr;
+    rt_.links.ammo_shadow = shadow ? shadow->get_component<AmmoDisplay>() : nullptr;
 }
 
 // ---- helpers -------------------------------------------------------------------------------------------
@@ -225,7 +225,7 @@ float WeaponBehavior::now() const { return vt::time().time(); }
 bool WeaponBehavior::loaded_long_enough() const { return vt::time().time_since_level_load() > kLoadGrace; }
 
 void WeaponBehavior::play_aux_once(const SoundClipPtr& clip) {
-    SoundSource* aux = links_.aux_source.get();
+    SoundSource* aux = rt_.links.aux_source.get();
     if (!aux || !clip) return;
     aux->volume = 1;
     aux->clip = clip;
@@ -233,22 +233,22 @@ void WeaponBehavior::play_aux_once(const SoundClipPtr& clip) {
 }
 
 void WeaponBehavior::play_fire_once(const SoundClipPtr& clip) {
-    SoundSource* fire = links_.fire_source.get();
+    SoundSource* fire = rt_.links.fire_source.get();
     if (!fire || !clip) return;
     fire->clip = clip;
     fire->play_one_shot(clip, fireVol);
 }
 
 void WeaponBehavior::weapon_trigger(std::string_view name) {
-    if (AnimationController* anim = links_.mesh_anim.get()) anim->set_trigger(name);
+    if (AnimationController* anim = rt_.links.mesh_anim.get()) anim->set_trigger(name);
 }
 
 void WeaponBehavior::camera_trigger(std::string_view name) {
-    if (AnimationController* anim = links_.camera_anim.get()) anim->set_trigger(name);
+    if (AnimationController* anim = rt_.links.camera_anim.get()) anim->set_trigger(name);
 }
 
 void WeaponBehavior::camera_trigger(std::string_view name, float speed) {
-    if (AnimationController* anim = links_.camera_anim.get()) {
+    if (AnimationController* anim = rt_.links.camera_anim.get()) {
         anim->speed = speed;
         anim->set_trigger(name);
     }
@@ -256,7 +256,7 @@ void WeaponBehavior::camera_trigger(std::string_view name, float speed) {
 
 // A weapon object without an animation graph has no state to wait for.
 bool WeaponBehavior::own_animation_past_gate() const {
-    const AnimationController* anim = links_.own_anim.get();
+    const AnimationController* anim = rt_.links.own_anim.get();
     if (!anim || !anim->initialized()) return true;
     return anim->normalized_time(0) > kAnimationGate;
 }
