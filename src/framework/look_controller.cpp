@@ -35,7 +35,7 @@ void LookController::start() {
     apply();
 }
 
-float LookController::view_pitch() const { return clamp(pitch - recoilY, -kPitchLimit, kPitchLimit); }
+float LookController::view_pitch() const { return clamp(pitch + recoilY, -kPitchLimit, kPitchLimit); }
 
 void LookController::SetLook(float yaw_degrees, float pitch_degrees) {
     if (!std::isfinite(yaw_degrees) || !std::isfinite(pitch_degrees)) {
@@ -50,7 +50,8 @@ void LookController::SetLook(float yaw_degrees, float pitch_degrees) {
 
 void LookController::apply() {
     transform().set_local_rotation(glm::angleAxis(view_yaw() * kDeg2Rad, kVecUp));
-    if (pitchNode) pitchNode->transform().set_local_rotation(glm::angleAxis(view_pitch() * kDeg2Rad, kVecRight));
+    // A positive rotation about +x looks down.
+    if (pitchNode) pitchNode->transform().set_local_rotation(glm::angleAxis(-view_pitch() * kDeg2Rad, kVecRight));
 }
 
 void LookController::update() {
@@ -58,7 +59,7 @@ void LookController::update() {
     if (InputState* in = input.get()) {
         if (std::isfinite(in->lookX) && std::isfinite(in->lookY)) {
             yaw = std::fmod(yaw + in->lookX * sensitivity, 360.f);
-            pitch = clamp(pitch - in->lookY * sensitivity, -kPitchLimit, kPitchLimit);
+            pitch = clamp(pitch + in->lookY * sensitivity, -kPitchLimit, kPitchLimit);
         }
     }
     if (!std::isfinite(recoilX)) recoilX = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the player with the input state's look amounts: yaw turns the player object, pitch tilts
-// the view node (clamped to ±80°, positive looks down). Recoil offsets the weapon adds
+// the view node (clamped to ±80°, positive looks up, as the weapon reads it). Recoil offsets the weapon adds
 // (`recoilX` turns right, `recoilY` climbs) are added to the view and recovered smoothly to zero.
 // Disabling the component freezes the view where it is. The yaw starts as the object was placed.
 //
@@ -29,7 +29,7 @@ public:
 
     // --- state --------------------------------------------------------------------------------
     float yaw = 0;                // degrees, positive turns right
-    float pitch = 0;              // degrees, positive looks down; the weapon reads it
+    float pitch = 0;              // degrees, positive looks up; the weapon reads it
     float recoilX = 0;            // degrees right
     float recoilY = 0;            // degrees up
     bool deadzoneAiming = false;

@@ -15,18 +15,18 @@ TEST_F(PlayerTest, PitchIsClampedAndTheViewNodeTilts) {
     frames(2);
     keys->move_pointer(Vec2(0.f, 5000.f));  // a huge mouse move up
     frames(1);
-    EXPECT_FLOAT_EQ(look->pitch, -LookController::kPitchLimit);
+    EXPECT_FLOAT_EQ(look->pitch, LookController::kPitchLimit);
     keys->move_pointer(Vec2(0.f, -20000.f));
     frames(1);
-    EXPECT_FLOAT_EQ(look->pitch, LookController::kPitchLimit);
+    EXPECT_FLOAT_EQ(look->pitch, -LookController::kPitchLimit);
 
     GameObject* view = look->pitchNode.get();
     ASSERT_NE(view, nullptr);
     Vec3 fwd = view->transform().transform_direction(kVecForward);
     EXPECT_NEAR(std::asin(-fwd.y) * kRad2Deg, 80.f, 0.1f);  // looking down 80 degrees
 
-    look->SetLook(10, 200);  // set calls clamp too
-    EXPECT_FLOAT_EQ(look->pitch, 80.f);
+    look->SetLook(10, -200);  // set calls clamp too
+    EXPECT_FLOAT_EQ(look->pitch, -80.f);
     look->SetLook(NAN, 0);
     EXPECT_FLOAT_EQ(look->yaw, 10.f);
 }
@@ -37,7 +37,7 @@ TEST_F(PlayerTest, RecoilIsAddedToTheViewAndRecoveredToZero) {
     look->recoilY += 4;  // as a shot's climb would
     look->recoilX += 1;
     frames(1);
-    EXPECT_LT(look->view_pitch(), -3.f);  // the view climbed
+    EXPECT_GT(look->view_pitch(), 3.f);  // the view climbed
     EXPECT_GT(look->view_yaw(), 0.8f);
     frames(60);
     EXPECT_EQ(look->recoilY, 0.f);
