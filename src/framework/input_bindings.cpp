@@ -12,6 +12,7 @@ constexpr std::array kActionKeys{
     ActionKey{PlayerAction::jump, KeyCode::space},          ActionKey{PlayerAction::melee, KeyCode::f},
     ActionKey{PlayerAction::grenade, KeyCode::g},           ActionKey{PlayerAction::fire_mode, KeyCode::b},
     ActionKey{PlayerAction::fire_mode_alt, KeyCode::v},     ActionKey{PlayerAction::light, KeyCode::l},
+    ActionKey{PlayerAction::next_weapon, KeyCode::q},
 };
 }  // namespace
 

@@ -14,7 +14,8 @@ struct ActionKey {
 };
 
 // Left button fire, right button zoom, R reload, shift sprint, C crouch, space jump, F melee,
-// G grenade, B fire mode, V second fire mode, L light.
+// G grenade, B fire mode, V second fire mode, L light, Q next weapon. The number keys 1..9 pick
+// a weapon slot and the wheel cycles weapons (InputState reads those itself).
 std::span<const ActionKey> default_action_keys();
 
 struct MoveKeys {

@@ -26,6 +26,8 @@ void InputState::on_disable() {
     touch_held_.fill(false);
     touch_move_ = touch_look_ = Vec2(0.f);
     publish();
+    previousWeaponPressed = false;
+    slotPressed = 0;
 }
 
 void InputState::add_touch_move(Vec2 amount) {
@@ -39,6 +41,8 @@ void InputState::hold_touch(PlayerAction a) {
 }
 
 void InputState::rebuild() {
+    bool scroll_up = false, scroll_down = false;
+    slotPressed = 0;
     was_held_ = held_;
     held_ = touch_held_;
     Vec2 move = touch_move_;
@@ -48,6 +52,11 @@ void InputState::rebuild() {
         if (auto* in = engine().system<InputSystem>()) {
             for (const ActionKey& b : default_action_keys())
                 if (in->key(b.key)) held_[index(b.action)] = true;
+            for (int slot = 1; slot <= 9 && slotPressed == 0; ++slot)
+                if (in->key_pressed(static_cast<KeyCode>(static_cast<int>(KeyCode::alpha0) + slot))) slotPressed = slot;
+            const float scroll = in->scroll();
+            scroll_up = std::isfinite(scroll) && scroll > 0;
+            scroll_down = std::isfinite(scroll) && scroll < 0;
             const MoveKeys& k = kDefaultMoveKeys;
             move += Vec2(key_axis(*in, k.left, k.right), key_axis(*in, k.back, k.forward));
             // A finger on the screen also moves the pointer; only a mouse turns the view this way.
@@ -67,6 +76,8 @@ void InputState::rebuild() {
     touch_held_.fill(false);
     touch_move_ = touch_look_ = Vec2(0.f);
     publish();
+    nextWeaponPressed = nextWeaponPressed || scroll_up;
+    previousWeaponPressed = scroll_down;
 }
 
 void InputState::publish() {
@@ -84,6 +95,7 @@ void InputState::publish() {
     fireModePressed = pressed(PlayerAction::fire_mode);
     fireModeAltPressed = pressed(PlayerAction::fire_mode_alt);
     lightPressed = pressed(PlayerAction::light);
+    nextWeaponPressed = pressed(PlayerAction::next_weapon);
 }
 
 }  // namespace vt

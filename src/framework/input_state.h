@@ -18,11 +18,11 @@
 namespace vt {
 
 enum class PlayerAction : std::uint8_t {
-    fire, zoom, reload, sprint, crouch, jump, melee, grenade, fire_mode, fire_mode_alt, light,
+    fire, zoom, reload, sprint, crouch, jump, melee, grenade, fire_mode, fire_mode_alt, light, next_weapon,
     count
 };
 BOOST_DESCRIBE_ENUM(PlayerAction, fire, zoom, reload, sprint, crouch, jump, melee, grenade, fire_mode,
-                    fire_mode_alt, light, count)
+                    fire_mode_alt, light, next_weapon, count)
 
 inline constexpr int kPlayerActionCount = static_cast<int>(PlayerAction::count);
 
@@ -49,6 +49,9 @@ public:
     bool fireModePressed = false;
     bool fireModeAltPressed = false;  // the second fire-mode button
     bool lightPressed = false;
+    bool nextWeaponPressed = false;
+    bool previousWeaponPressed = false;  // scroll down
+    int slotPressed = 0;                 // a number key pressed this frame (1..9), 0: none
 
     bool held(PlayerAction a) const { return held_[index(a)]; }
     bool pressed(PlayerAction a) const { return held_[index(a)] && !was_held_[index(a)]; }
@@ -70,7 +73,8 @@ public:
     BOOST_DESCRIBE_CLASS(InputState, (),
                          (useKeyboard, mouseDegreesPerPixel, moveX, moveY, lookX, lookY, fireHeld, firePressed,
                           zoomHeld, zoomPressed, reloadPressed, sprintHeld, crouchPressed, jumpPressed, meleePressed,
-                          grenadeHeld, grenadePressed, fireModePressed, fireModeAltPressed, lightPressed),
+                          grenadeHeld, grenadePressed, fireModePressed, fireModeAltPressed, lightPressed,
+                          nextWeaponPressed, previousWeaponPressed, slotPressed),
                          (), ())
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
+#include "framework/input_state.h"
 #include "framework/inventory_weapon.h"
 #include "framework/player_walker.h"
 
@@ -38,7 +39,7 @@ void WeaponInventory::start() {
     const FirstSlotHook& hook = first_slot_hook_ ? first_slot_hook_ : every_inventory_hook();
     int slot = hook ? hook() : firstWeaponSlot;
     int index = index_of_slot(slot);
-    if (index < 0) {
+    if (index < 0 && weapon_count() > 0) {
         logf("WeaponInventory: no carried weapon in slot {}; starting with slot 1", slot);
         index = index_of_slot(1);
     }
@@ -90,7 +91,47 @@ void WeaponInventory::NextWeapon() { cycle(1); }
 void WeaponInventory::PreviousWeapon() { cycle(-1); }
 
 void WeaponInventory::update() {
-    if (switching && engine().time().time() - switch_started_ >= switchTime) switching = false;
+    const float now = engine().time().time();
+    if (switching && now - switch_started_ >= switchTime) switching = false;
+    InputState* in = input ? input.get() : walker ? walker->input.get() : nullptr;
+    run_offhand_throw(in, now);
+    if (in && throw_from_ == -1) read_switch_input(*in);
+}
+
+void WeaponInventory::read_switch_input(const InputState& in) {
+    if (in.slotPressed > 0) {
+        int index = index_of_slot(in.slotPressed);
+        if (index >= 0 && index != currentWeapon) switch_to(index, true);  // an empty slot's key does nothing
+    } else if (in.nextWeaponPressed) {
+        NextWeapon();
+    } else if (in.previousWeaponPressed) {
+        PreviousWeapon();
+    }
+}
+
+void WeaponInventory::run_offhand_throw(const InputState* in, float now) {
+    constexpr int kNoThrow = -1;
+    constexpr int kNoWeaponBefore = -2;
+    if (throw_from_ == kNoThrow) {
+        if (!in || !in->grenadePressed || switching || grenadeWeapon < 0) return;
+        int grenade = index_of_slot(grenadeWeapon);
+        if (grenade < 0 || grenade == currentWeapon) return;
+        throw_from_ = currentWeapon >= 0 ? currentWeapon : kNoWeaponBefore;
+        thrown_at_ = -1;
+        offhandThrowActive = true;
+        pullGrenade = true;
+        grenadeThrown = false;
+        switch_to(grenade, true);
+        return;
+    }
+    if (grenadeThrown && thrown_at_ < 0) thrown_at_ = now;
+    const bool done = !offhandThrowActive || (thrown_at_ >= 0 && now - thrown_at_ >= offhandReturnDelay);
+    if (!done) return;
+    const int back = throw_from_;
+    throw_from_ = kNoThrow;
+    thrown_at_ = -1;
+    offhandThrowActive = pullGrenade = grenadeThrown = false;
+    if (back >= 0 && back != currentWeapon && weapon_at(back)) switch_to(back, true);
 }
 
 }  // namespace vt

@@ -8,8 +8,15 @@
 // 1 = the first; asked on the inventory's first frame), else `firstWeaponSlot`. A slot no carried weapon answers to falls back to slot
 // 1 with one log line.
 //
-// The grenade flags are kept here for the weapon's pull-and-throw flow; the inventory itself does
-// not throw.
+// The player switches with the number keys (the slot), the wheel and the next-weapon button.
+//
+// The off-hand throw: the grenade button, with a carried grenade weapon (`grenadeWeapon` is its
+// slot) that is not in hand and no switch under way, sets `offhandThrowActive` and `pullGrenade`
+// and switches to the grenade. The grenade weapon pulls while `pullGrenade` is set (it clears the
+// flag when the button is let go) and sets `grenadeThrown` when the throw has left; the inventory
+// then waits `offhandReturnDelay` seconds and switches back to the weapon held before, clearing
+// the throw's flags. A throw whose `offhandThrowActive` is cleared by someone else (the weapon
+// hidden) switches back at once.
 #include <functional>
 #include <vector>
 
@@ -21,6 +28,7 @@
 
 namespace vt {
 
+class InputState;
 class InventoryWeapon;
 class PlayerWalker;
 
@@ -33,10 +41,12 @@ public:
     int firstWeaponSlot = 1;
     float switchTime = 0.3f;        // seconds the switching flag stays set
     int grenadeWeapon = -1;         // weaponNumber of the grenade (-1: none)
+    float offhandReturnDelay = 0.4f;  // seconds from the throw to the switch back
     Color shadeColor{1.f, 1.f, 1.f, 1.f};
     Ref<GameObject> sunLight;
     Vec3 waterMuzzleFlashColor{0.5f, 0.6f, 0.7f};
     Ref<PlayerWalker> walker;       // none: found above the holder
+    Ref<InputState> input;          // none: the walker's
 
     // --- state --------------------------------------------------------------------------------
     int currentWeapon = -1;         // index in weaponOrder of the weapon in hand (-1: none)
@@ -65,8 +75,8 @@ public:
     void update() override;
 
     BOOST_DESCRIBE_CLASS(WeaponInventory, (),
-                         (weaponOrder, firstWeaponSlot, switchTime, grenadeWeapon, shadeColor, sunLight,
-                          waterMuzzleFlashColor, walker, currentWeapon, switching, offhandThrowActive, pullGrenade,
+                         (weaponOrder, firstWeaponSlot, switchTime, grenadeWeapon, offhandReturnDelay, shadeColor, sunLight,
+                          waterMuzzleFlashColor, walker, input, currentWeapon, switching, offhandThrowActive, pullGrenade,
                           grenadeThrown, displayingGrenade, sprintSwitchTime, SelectWeapon, NextWeapon,
                           PreviousWeapon),
                          (), ())
@@ -77,8 +87,13 @@ private:
     void switch_to(int index, bool as_switch);
     void cycle(int step);
 
+    void read_switch_input(const InputState& in);
+    void run_offhand_throw(const InputState* in, float now);
+
     FirstSlotHook first_slot_hook_;
     float switch_started_ = 0;
+    int throw_from_ = -1;      // the weapon to return to during an off-hand throw (-1: no throw, -2: none)
+    float thrown_at_ = -1;     // when the grenade left (-1: not yet)
 };
 
 }  // namespace vt

@@ -279,3 +279,64 @@ TEST_F(PlayerTest, AHitFromTheSideFlashesACueTowardsTheAttacker) {
     frames(70);
     EXPECT_EQ(image->color.a, 0.f);
 }
+
+TEST_F(PlayerTest, KeysAndTheWheelSwitchWeapons) {
+    add_weapon(1);
+    add_weapon(2);
+    add_weapon(4);
+    frames(1);
+    auto slot = [&] { return inventory->current()->weaponNumber; };
+    keys->tap_key(KeyCode::alpha4);
+    frames(1);
+    EXPECT_EQ(slot(), 4);
+    EXPECT_TRUE(inventory->switching);
+    keys->tap_key(KeyCode::alpha3);  // no weapon in slot 3: nothing, not even a line
+    LogCapture cap;
+    frames(1);
+    EXPECT_EQ(slot(), 4);
+    EXPECT_TRUE(cap.lines().empty());
+    keys->tap_key(KeyCode::q);
+    frames(1);
+    EXPECT_EQ(slot(), 1);  // next wraps around
+    keys->scroll(-1);
+    frames(1);
+    EXPECT_EQ(slot(), 4);
+}
+
+TEST_F(PlayerTest, TheGrenadeButtonThrowsOffHandAndReturnsToTheGun) {
+    StandInWeapon& rifle = add_weapon(2);
+    StandInWeapon& grenade = add_weapon(8);
+    inventory->grenadeWeapon = 8;
+    inventory->firstWeaponSlot = 2;
+    frames(1);
+    ASSERT_EQ(inventory->current(), &rifle);
+
+    keys->tap_key(KeyCode::g);
+    frames(1);
+    EXPECT_EQ(inventory->current(), &grenade);
+    EXPECT_TRUE(inventory->offhandThrowActive);
+    EXPECT_TRUE(inventory->pullGrenade);
+    keys->tap_key(KeyCode::g);  // a second press during the throw starts nothing
+    frames(10);
+    EXPECT_EQ(inventory->current(), &grenade);
+
+    // The grenade weapon lets go: it clears the pull, later reports the throw.
+    inventory->pullGrenade = false;
+    inventory->grenadeThrown = true;
+    frames(12);  // 0.2 s: still holding the empty hand out
+    EXPECT_EQ(inventory->current(), &grenade);
+    frames(20);
+    EXPECT_EQ(inventory->current(), &rifle);
+    EXPECT_EQ(rifle.initialized, 2);
+    EXPECT_FALSE(inventory->offhandThrowActive);
+    EXPECT_FALSE(inventory->grenadeThrown);
+
+    // Hidden mid-throw (the weapon clears the flag): back at once.
+    frames(30);  // the switch back is over
+    keys->tap_key(KeyCode::g);
+    frames(1);
+    ASSERT_EQ(inventory->current(), &grenade);
+    inventory->offhandThrowActive = false;
+    frames(1);
+    EXPECT_EQ(inventory->current(), &rifle);
+}
