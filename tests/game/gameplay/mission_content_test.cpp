@@ -1,0 +1,151 @@
+// Every map of the build list for every mission that plays on it: the scene loads and plays ten
+// seconds of game time without a line in the log, the listed targets exist on the navigation mesh,
+// the player stands on the ground and the counter shows the mission's total.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ai/ai_health.h"
+#include "ai/ai_hit_box.h"
+#include "engine/core/log.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/reflect/build_list.h"
+#include "engine/storage/store.h"
+#include "engine/ui/text.h"
+#include "framework/player_walker.h"
+#include "game/gameplay/enemy_count_manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/progress/progress_keys.h"
+#include "support/engine_fixture.h"
+
+using namespace vt;
+using namespace vt::game;
+
+namespace {
+
+class MissionContentTest : public vt::test::EngineTest {
+protected:
+    // An object by its path from a root object of the scene ("Mission/UI/HUD").
+    GameObject* at(std::string_view path) const {
+        const auto slash = path.find('/');
+        GameObject* root = engine.find(path.substr(0, slash), true);
+        if (!root || slash == std::string_view::npos) return root;
+        Transform* t = root->transform().find(path.substr(slash + 1));
+        return t ? &t->game_object() : nullptr;
+    }
+    void seconds(double s) { frames(static_cast<int>(s / dt + 0.5)); }
+    void SetUp() override {
+        set_store(Store::open_in_memory());
+        dt = 0.05;
+        engine.set_build_list(scene_build_list(find_content_dir()));
+    }
+};
+
+struct Mission {
+    const char* name;
+    Mode mode;
+    std::string_view key;
+    int value;
+    int scene;
+    int weather;
+    int quality;
+    const char* counter_path;  // the counter whose targets the mission lists
+    bool counter_shown;
+};
+
+TEST_F(MissionContentTest, EveryMissionLoadsAndPlaysCleanly) {
+    const Mission missions[] = {
+        {"campaign 1", Mode::Campaign, keys::CurrentLevel, 1, 2, 0, 1, "Mission/Stats", true},
+        {"campaign 2", Mode::Campaign, keys::CurrentLevel, 2, 3, 1, 0, "Mission/Stats", true},
+        {"campaign 4", Mode::Campaign, keys::CurrentLevel, 4, 4, 2, 1, "Mission/Stats", true},
+        {"campaign 5 on map 2", Mode::Campaign, keys::CurrentLevel, 5, 2, 1, 1, "Mission/Stats", true},
+        {"challenge 0", Mode::Challenge, keys::CurrentChallenge, 0, 2, 0, 1, "Challenge/Targets/Counter", false},
+        {"challenge 2", Mode::Challenge, keys::CurrentChallenge, 2, 4, 1, 0, "Challenge/Targets/Counter", false},
+        {"zombie 1", Mode::Zombie, keys::CurrentZombieLevel, 0, 2, 2, 1, "Survival/Wave 1/Counter", false},
+        {"zombie 5", Mode::Zombie, keys::CurrentZombieLevel, 4, 3, 2, 0, "Survival/Wave 5/Counter", false},
+        {"zombie 9", Mode::Zombie, keys::CurrentZombieLevel, 8, 4, 2, 1, "Survival/Wave 9/Counter", false},
+        {"still 1", Mode::Still, keys::CurrentStillLevel, 1, 6, 1, 1, "Still Missions/Still 1/Counter", true},
+        {"still 8", Mode::Still, keys::CurrentStillLevel, 8, 5, 0, 1, "Still Missions/Still 8/Counter", true},
+    };
+    for (const Mission& m : missions) {
+        SCOPED_TRACE(m.name);
+        store().delete_all();
+        store().set_string(keys::TutorialDone, keys::Done);
+        store().set_int(keys::Mode, static_cast<int>(m.mode));
+        store().set_int(m.key, m.value);
+        store().set_int(keys::CurrentWeather, m.weather);
+        store().set_int(keys::Quality, m.quality);
+        LogCapture log;
+        engine.load_scene_now(m.scene);
+        // The challenge and zombie content starts from the objective panel's button.
+        if (m.mode == Mode::Challenge || m.mode == Mode::Zombie) {
+            GameObject* start = at("Mission/UI/Objective Panel/Start");
+            ASSERT_NE(start, nullptr);
+            frames(1);
+            at("Mission/Modes")->send_message("ChallengeHandler");
+        }
+        frames(200);
+        std::string lines;
+        for (const std::string& line : log.lines())
+            if (line.find("loaded") == std::string::npos) lines += line + "\n";
+        EXPECT_EQ(lines, "");
+
+        GameObject* host = at(m.counter_path);
+        ASSERT_NE(host, nullptr);
+        const auto* counter = host->get_component<EnemyCountManager>();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_GT(counter->TotalEnemyToKill, 0);
+        for (const Ref<GameObject>& target : counter->AllEnemy) target->set_active(true);  // a wave's later ones too
+        frames(2);
+        for (const Ref<GameObject>& target : counter->AllEnemy) {
+            ASSERT_TRUE(target);
+            const auto* agent = target->get_component<NavAgent>();
+            ASSERT_NE(agent, nullptr) << target->name();
+            EXPECT_TRUE(agent->is_on_nav_mesh()) << target->name();
+        }
+        const auto* walker = engine.find_object_of_type<PlayerWalker>();
+        ASSERT_NE(walker, nullptr);
+        EXPECT_TRUE(walker->grounded);
+        if (m.counter_shown) {
+            const Text* shown = at("Mission/UI/HUD/Enemy Counter")->get_component<Text>();
+            const std::string total = std::to_string(counter->TotalEnemyToKill);
+            EXPECT_EQ(shown->text(), std::to_string(counter->TotalEnemyToKill - counter->CurrentlyKilled) + "/" + total);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Campaign level 1 on its map, its targets downed one by one by the player's shots: the counter
+// counts down, the mission completes one second after the last, pays and unlocks level 2.
+TEST_F(MissionContentTest, CampaignLevelOneIsWonByDowningItsTargets) {
+    store().set_string(keys::TutorialDone, keys::Done);
+    store().set_int(keys::Mode, 0);
+    store().set_int(keys::CurrentLevel, 1);
+    store().set_int(keys::Coins, 0);
+    engine.load_scene_now(2);
+    frames(2);
+    auto* counter = at("Mission/Stats")->get_component<EnemyCountManager>();
+    ASSERT_EQ(counter->TotalEnemyToKill, 5);
+    std::vector<AiHitBox*> boxes;
+    for (const Ref<GameObject>& target : counter->AllEnemy) {
+        std::vector<AiHitBox*> of_target;
+        target->get_components_in_children(of_target);
+        ASSERT_FALSE(of_target.empty()) << target->name();
+        boxes.push_back(of_target.front());
+    }
+    for (AiHitBox* box : boxes) {
+        for (int shot = 0; shot < 20 && !box->enemy_health()->dead(); ++shot) box->DamageByPlayer(40.f);
+        frames(1);
+    }
+    EXPECT_EQ(counter->CurrentlyKilled, 5);
+    EXPECT_FALSE(store().has_key("Level2"));
+    seconds(3);  // a killing head hit slows time for a moment: the second of game time takes longer
+    EXPECT_TRUE(GamePlayManager::Instance()->IsCompleted);
+    EXPECT_EQ(store().get_string("Level2"), "Done");
+    EXPECT_GT(store().get_int(keys::Coins), 0);
+}
+
+}  // namespace
