@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
 
 namespace {
@@ -45,7 +45,7 @@ struct BoxWorld {
 int engine_hits(BoxWorld& w) {
     int n = 0;
     vt::RaycastHit hit;
-    for (const Ray& r : w.rays) n += vt::physics_world(w.engine).raycast(r.origin, r.direction, hit, kRayLength);
+    for (const Ray& r : w.rays) n += vt::physics_queries(w.engine).raycast(r.origin, r.direction, hit, {.max_distance = kRayLength});
     return n;
 }
 
@@ -65,13 +65,13 @@ int raw_hits(BoxWorld& w) {
 
 void BM_RaycastEngine(benchmark::State& state) {
     BoxWorld w;
-    vt::PhysicsWorld& physics = vt::physics_world(w.engine);
+    const vt::PhysicsQueries physics = vt::physics_queries(w.engine);
     std::size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
         const Ray& r = w.rays[i++ & (kRays - 1)];
         vt::RaycastHit hit;
-        bool got = physics.raycast(r.origin, r.direction, hit, kRayLength);
+        bool got = physics.raycast(r.origin, r.direction, hit, {.max_distance = kRayLength});
         benchmark::DoNotOptimize(hit);
         hits += got;
     }

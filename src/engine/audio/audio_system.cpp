@@ -7,6 +7,7 @@
 #include "engine/audio/sound_listener.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/math.h"
+#include "engine/core/slot_list.h"
 #include "engine/core/transform.h"
 
 namespace vt {
@@ -119,12 +120,8 @@ void AudioSystem::add_source(SoundSource& s) {
 
 void AudioSystem::remove_source(SoundSource& s) {
     if (s.state_.system != this) return;
-    const auto i = static_cast<size_t>(s.state_.slot);
-    sources_[i] = sources_.back();
-    mix_[i] = mix_.back();
-    sources_[i]->state_.slot = static_cast<int>(i);
-    sources_.pop_back();
-    mix_.pop_back();
+    // The mixer's list runs beside the source list, place for place.
+    swap_remove_at(mix_, swap_remove(sources_, s, [](SoundSource& x) -> int& { return x.state_.slot; }));
     s.state_.system = nullptr;
     s.state_.slot = -1;
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace vt {
@@ -79,6 +80,8 @@ struct Engine::Impl {
     }
     void remove_from_list(Behaviour& b, int l) {
         if (b.slot_[l] < 0) return;
+        VT_ASSERT(static_cast<size_t>(b.slot_[l]) < lists[l].size() && lists[l][static_cast<size_t>(b.slot_[l])] == &b,
+                  "behaviour's slot out of step with its per-frame list");
         lists[l][static_cast<size_t>(b.slot_[l])] = nullptr;
         b.slot_[l] = -1;
         list_holes[l] = true;
@@ -425,9 +428,12 @@ void Engine::teardown(Component& c) {
         stop_all_routines(b);
         impl_->remove_from_lists(b);
         auto& q = impl_->start_queue;
-        if (b.start_queued_ && b.start_slot_ >= 0 && static_cast<size_t>(b.start_slot_) < q.size() &&
-            q[static_cast<size_t>(b.start_slot_)] == &b)
+        if (b.start_queued_) {
+            VT_ASSERT(b.start_slot_ >= 0 && static_cast<size_t>(b.start_slot_) < q.size() &&
+                          q[static_cast<size_t>(b.start_slot_)] == &b,
+                      "behaviour queued for its first frame without its place in the queue");
             q[static_cast<size_t>(b.start_slot_)] = nullptr;
+        }
         b.start_queued_ = false;
     }
     impl_->each_system([&](EngineSystem& s) { s.component_destroyed(c); });

@@ -22,7 +22,7 @@ Collider::Collider(const Collider& other) : Behaviour(), trigger_(other.trigger_
 Collider::~Collider() {
     // Normally the collider has left its world when it was disabled; this only guards a component
     // released without its callbacks.
-    if (world_) world_->forget(*this);
+    if (world_) world_->remove(*this, false);
 }
 
 void Collider::set_trigger(bool trigger) {
@@ -55,11 +55,11 @@ bool Collider::world_bounds(Vec3& min, Vec3& max) const {
 void Collider::on_enable() { physics_world().collider_enabled(*this); }
 
 void Collider::on_disable() {
-    if (world_) world_->collider_disabled(*this);
+    if (world_) world_->remove(*this, true);
 }
 
 void Collider::on_destroy() {
-    if (world_) world_->collider_disabled(*this);
+    if (world_) world_->remove(*this, true);
 }
 
 }  // namespace vt

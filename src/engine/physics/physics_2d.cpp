@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/slot_list.h"
 #include "engine/physics/event_dispatch.h"
 
 namespace vt {
@@ -65,10 +66,7 @@ void Physics2D::add(Collider2D& c) {
 
 void Physics2D::remove(Collider2D& c, bool announce) {
     if (c.world_ != this) return;
-    Collider2D* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
+    swap_remove(colliders_, c, [](Collider2D& x) -> std::size_t& { return x.slot_; });
     c.world_ = nullptr;
     std::vector<Event> exits;
     std::size_t w = 0;

@@ -5,7 +5,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
+#include "engine/core/slot_list.h"
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_mover.h"
@@ -22,7 +24,6 @@ using bt::to_vt;
 namespace {
 
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
-constexpr float kLongCast = 1e4f;  // casts longer than this are cut to the world's bounds
 
 std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -49,15 +50,6 @@ bool same_chain(const Collider& c, const std::vector<Transform*>& chain) {
     }
     return t == nullptr;
 }
-
-// The query's view of layers and triggers.
-struct QueryFilter {
-    std::uint32_t mask;
-    bool triggers;
-    bool proxy_ok(const PhysicsProxy* p) const {
-        return p && (p->layer_bits & mask) != 0 && (triggers || !p->trigger_only);
-    }
-};
 
 }  // namespace
 
@@ -130,7 +122,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     // The engine unloads its scenes before its systems go, so nothing should be left; whatever is
     // leaves the Bullet world before it is destroyed.
-    while (!colliders_.empty()) forget(*colliders_.back());
+    while (!colliders_.empty()) remove(*colliders_.back(), false);
     while (!bodies_.empty()) {
         RigidBody& b = *bodies_.back();
         body_disabled(b);
@@ -260,6 +252,14 @@ Collider* PhysicsWorld::resolve(const btCollisionObject* o, int child) const {
     return v[static_cast<std::size_t>(child)];
 }
 
+btDiscreteDynamicsWorld& PhysicsWorld::query_world() const { return bt_->world; }
+
+Collider* PhysicsWorld::query_pick(const btCollisionObject* o, int child, std::uint32_t layers, bool triggers) const {
+    Collider* c = resolve(o, child);
+    if (!c || ((1u << c->layer_) & layers) == 0 || (!triggers && c->trigger_)) return nullptr;
+    return c;
+}
+
 void PhysicsWorld::filter_child_contacts(btBroadphasePair& pair) {
     auto& ms = bt_->manifolds;
     ms.resize(0);
@@ -286,26 +286,12 @@ void PhysicsWorld::collider_enabled(Collider& c) {
     insert(c);
 }
 
-void PhysicsWorld::collider_disabled(Collider& c) {
+void PhysicsWorld::remove(Collider& c, bool announce_exits) {
     if (c.world_ != this) return;
     extract(c);
-    Collider* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
+    swap_remove(colliders_, c, [](Collider& x) -> std::size_t& { return x.slot_; });
     c.world_ = nullptr;
-    contacts_->collider_removed(c, true);
-}
-
-void PhysicsWorld::forget(Collider& c) {
-    if (c.world_ != this) return;
-    extract(c);
-    Collider* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
-    c.world_ = nullptr;
-    contacts_->collider_removed(c, false);
+    contacts_->collider_removed(c, announce_exits);
 }
 
 RigidBody* PhysicsWorld::body_for(const Collider& c) const {
@@ -370,12 +356,11 @@ void PhysicsWorld::extract(Collider& c) {
     }
     if (c.child_index_ >= 0) {
         RigidBody& body = *c.body_;
-        auto i = static_cast<std::size_t>(c.child_index_);
+        [[maybe_unused]] auto i = static_cast<std::size_t>(c.child_index_);
         // Bullet moves the last child into the freed place; the list follows.
+        VT_ASSERT(c.body_ == &body && i < body.colliders_.size(), "compound child without its place in the body");
         body.compound_->removeChildShapeByIndex(c.child_index_);
-        body.colliders_[i] = body.colliders_.back();
-        body.colliders_[i]->child_index_ = c.child_index_;
-        body.colliders_.pop_back();
+        swap_remove(body.colliders_, c, [](Collider& x) -> int& { return x.child_index_; });
         if (body.colliders_.empty()) body.compound_->addChildShape(btTransform::getIdentity(), body.placeholder_.get());
         c.child_index_ = -1;
         rebuild_body(body);
@@ -444,10 +429,7 @@ void PhysicsWorld::body_disabled(RigidBody& b) {
         bt_->world.removeRigidBody(&rb);
     }
     b.world_ = nullptr;
-    RigidBody* last = bodies_.back();
-    bodies_[b.slot_] = last;
-    last->slot_ = b.slot_;
-    bodies_.pop_back();
+    swap_remove(bodies_, b, [](RigidBody& x) -> std::size_t& { return x.slot_; });
     // Its colliders go to the next body up, or stand on their own.
     rb.setCollisionShape(b.compound_.get());
     b.direct_ = false;
@@ -646,267 +628,5 @@ void PhysicsWorld::fixed_step() {
 void PhysicsWorld::scene_unloading(Scene& scene) { contacts_->set_unloading(&scene); }
 
 void PhysicsWorld::scene_loaded(Scene&) { contacts_->set_unloading(nullptr); }
-
-// ---- queries -----------------------------------------------------------------------------------
-
-float PhysicsWorld::clip_ray(const Vec3& origin, const Vec3& dir, float max_distance, float margin) const {
-    // Casts of ordinary length go as asked. Unbounded (or huge) ones are cut where they leave the
-    // world's bounds, since Bullet's hit fractions lose precision over a long segment; a cast that
-    // never enters the bounds gives -1.
-    if (max_distance <= kLongCast) return max_distance;
-    btVector3 mn, mx;
-    bt_->broadphase.getBroadphaseAabb(mn, mx);
-    float t0 = 0, t1 = max_distance;
-    for (int i = 0; i < 3; ++i) {
-        float lo = mn[i] - margin, hi = mx[i] + margin;
-        if (std::abs(dir[i]) < 1e-12f) {
-            if (origin[i] < lo || origin[i] > hi) return -1.f;
-            continue;
-        }
-        float a = (lo - origin[i]) / dir[i], b = (hi - origin[i]) / dir[i];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return -1.f;
-    }
-    return t1;
-}
-
-void PhysicsWorld::fill_hit(RaycastHit& hit, Collider* c, const Vec3& point, const Vec3& normal, float distance,
-                            int triangle) const {
-    hit.point = point;
-    hit.normal = normal;
-    hit.distance = distance;
-    hit.collider = c;
-    hit.rigid_body = c->body_;
-    hit.triangle_index = triangle;
-}
-
-namespace {
-
-int child_of(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
-
-// The triangle struck, for a collider with its own (mesh) shape; compound children report their
-// child index in the same field.
-int triangle_of(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
-    const PhysicsProxy* p = proxy_of(o);
-    return info && p && p->collider ? info->m_triangleIndex : -1;
-}
-
-struct RayClosest final : btCollisionWorld::RayResultCallback {
-    RayClosest(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int))
-        : world(w), filter(f), resolve(res) {}
-    const PhysicsWorld& world;
-    QueryFilter filter;
-    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
-    Collider* collider = nullptr;
-    btVector3 normal{0, 0, 0};
-    int triangle = -1;
-
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override;
-};
-
-struct RayAll final : btCollisionWorld::RayResultCallback {
-    RayAll(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int),
-           std::vector<RaycastHit>& out)
-        : world(w), filter(f), resolve(res), hits(out) {}
-    const PhysicsWorld& world;
-    QueryFilter filter;
-    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
-    std::vector<RaycastHit>& hits;
-
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override;
-};
-
-struct SweepClosest final : btCollisionWorld::ConvexResultCallback {
-    SweepClosest(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int))
-        : world(w), filter(f), resolve(res) {}
-    const PhysicsWorld& world;
-    QueryFilter filter;
-    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
-    Collider* collider = nullptr;
-    btVector3 normal{0, 0, 0}, point{0, 0, 0};
-    int triangle = -1;
-
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world_normal) override;
-};
-
-struct Overlap final : btCollisionWorld::ContactResultCallback {
-    Overlap(const PhysicsWorld& w, QueryFilter f, Collider* (*res)(const PhysicsWorld&, const btCollisionObject*, int),
-            const btCollisionObject& q, std::vector<Collider*>& out)
-        : world(w), filter(f), resolve(res), query(q), found(out) {}
-    const PhysicsWorld& world;
-    QueryFilter filter;
-    Collider* (*resolve)(const PhysicsWorld&, const btCollisionObject*, int);
-    const btCollisionObject& query;
-    std::vector<Collider*>& found;
-
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxy_ok(proxy_of(p->m_clientObject)); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                             const btCollisionObjectWrapper* w1, int, int i1) override;
-};
-
-}  // namespace
-
-// The callbacks reach the world's private lookups through this one door.
-struct PhysicsWorld::QueryAccess {
-    static Collider* resolve(const PhysicsWorld& w, const btCollisionObject* o, int child) { return w.resolve(o, child); }
-    static bool accepts(const QueryFilter& f, const Collider& c) {
-        return ((1u << c.layer_) & f.mask) != 0 && (f.triggers || !c.trigger_);
-    }
-};
-
-namespace {
-
-btVector3 world_normal_of(const btCollisionObject* o, const btVector3& n, bool in_world) {
-    return in_world ? n : o->getWorldTransform().getBasis() * n;
-}
-
-btScalar RayClosest::addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) {
-    Collider* c = resolve(world, r.m_collisionObject, child_of(r.m_localShapeInfo));
-    if (!c || !PhysicsWorld::QueryAccess::accepts(filter, *c)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = world_normal_of(r.m_collisionObject, r.m_hitNormalLocal, world_normal);
-    triangle = triangle_of(r.m_collisionObject, r.m_localShapeInfo);
-    return r.m_hitFraction;
-}
-
-btScalar RayAll::addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) {
-    Collider* c = resolve(world, r.m_collisionObject, child_of(r.m_localShapeInfo));
-    if (!c || !PhysicsWorld::QueryAccess::accepts(filter, *c)) return m_closestHitFraction;
-    RaycastHit h;
-    h.collider = c;
-    h.distance = r.m_hitFraction;  // a fraction until the caller scales it
-    h.normal = to_vt(world_normal_of(r.m_collisionObject, r.m_hitNormalLocal, world_normal));
-    h.triangle_index = triangle_of(r.m_collisionObject, r.m_localShapeInfo);
-    hits.push_back(h);
-    return m_closestHitFraction;
-}
-
-btScalar SweepClosest::addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world_normal) {
-    // A collider the sphere overlaps where it starts is not something it runs into.
-    if (r.m_hitFraction <= 0) return m_closestHitFraction;
-    Collider* c = resolve(world, r.m_hitCollisionObject, child_of(r.m_localShapeInfo));
-    if (!c || !PhysicsWorld::QueryAccess::accepts(filter, *c)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    collider = c;
-    normal = world_normal_of(r.m_hitCollisionObject, r.m_hitNormalLocal, world_normal);
-    point = r.m_hitPointLocal;
-    triangle = triangle_of(r.m_hitCollisionObject, r.m_localShapeInfo);
-    return r.m_hitFraction;
-}
-
-btScalar Overlap::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                                  const btCollisionObjectWrapper* w1, int, int i1) {
-    if (cp.getDistance() > 1e-4f) return 0;
-    bool query_first = w0->getCollisionObject() == &query;
-    const btCollisionObject* other = query_first ? w1->getCollisionObject() : w0->getCollisionObject();
-    Collider* c = resolve(world, other, query_first ? i1 : i0);
-    if (c && PhysicsWorld::QueryAccess::accepts(filter, *c)) found.push_back(c);
-    return 0;
-}
-
-bool usable_direction(const Vec3& direction, Vec3& unit) {
-    float len2 = glm::dot(direction, direction);
-    if (!(len2 > 1e-20f) || !std::isfinite(len2)) return false;
-    unit = direction / std::sqrt(len2);
-    return true;
-}
-
-}  // namespace
-
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance,
-                           std::uint32_t layer_mask, QueryTriggers triggers) const {
-    Vec3 dir;
-    if (!usable_direction(direction, dir) || !finite(origin) || !(max_distance > 0)) return false;
-    float length = clip_ray(origin, dir, max_distance);
-    if (!(length > 0)) return false;
-    RayClosest cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve);
-    bt_->world.rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
-    if (!cb.collider) return false;
-    float distance = cb.m_closestHitFraction * length;
-    fill_hit(hit, cb.collider, origin + dir * distance, to_vt(cb.normal), distance, cb.triangle);
-    return true;
-}
-
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, std::uint32_t layer_mask,
-                           QueryTriggers triggers) const {
-    RaycastHit hit;
-    return raycast(origin, direction, hit, max_distance, layer_mask, triggers);
-}
-
-int PhysicsWorld::raycast_all(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
-                              float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) const {
-    hits.clear();
-    Vec3 dir;
-    if (!usable_direction(direction, dir) || !finite(origin) || !(max_distance > 0)) return 0;
-    float length = clip_ray(origin, dir, max_distance);
-    if (!(length > 0)) return 0;
-    RayAll cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve, hits);
-    bt_->world.rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
-    // Each collider once, at its nearest hit; then nearest first.
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.collider->id() != b.collider->id() ? a.collider->id() < b.collider->id() : a.distance < b.distance;
-    });
-    hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const RaycastHit& a, const RaycastHit& b) { return a.collider == b.collider; }),
-               hits.end());
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
-    });
-    for (RaycastHit& h : hits) {
-        float distance = h.distance * length;
-        fill_hit(h, h.collider, origin + dir * distance, h.normal, distance, h.triangle_index);
-    }
-    return static_cast<int>(hits.size());
-}
-
-bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layer_mask,
-                            QueryTriggers triggers) const {
-    Vec3 d = end - start;
-    float len = glm::length(d);
-    if (!(len > 0)) return false;
-    return raycast(start, d, hit, len, layer_mask, triggers);
-}
-
-bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, std::uint32_t layer_mask, QueryTriggers triggers) const {
-    RaycastHit hit;
-    return linecast(start, end, hit, layer_mask, triggers);
-}
-
-bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                               float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) const {
-    if (!(radius > 0) || !std::isfinite(radius)) return raycast(origin, direction, hit, max_distance, layer_mask, triggers);
-    Vec3 dir;
-    if (!usable_direction(direction, dir) || !finite(origin) || !(max_distance > 0)) return false;
-    float length = clip_ray(origin, dir, max_distance, radius + 1.f);
-    if (!(length > 0)) return false;
-    btSphereShape sphere(radius);
-    SweepClosest cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve);
-    bt_->world.convexSweepTest(&sphere, bt::pose(origin, kIdentity), bt::pose(origin + dir * length, kIdentity), cb, 0);
-    if (!cb.collider) return false;
-    fill_hit(hit, cb.collider, to_vt(cb.point), to_vt(cb.normal), cb.m_closestHitFraction * length, cb.triangle);
-    return true;
-}
-
-int PhysicsWorld::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
-                                 std::uint32_t layer_mask, QueryTriggers triggers) const {
-    out.clear();
-    if (!(radius >= 0) || !std::isfinite(radius) || !finite(center)) return 0;
-    btSphereShape sphere(radius);
-    btCollisionObject query;
-    query.setCollisionShape(&sphere);
-    query.setWorldTransform(bt::pose(center, kIdentity));
-    Overlap cb(*this, QueryFilter{layer_mask, hits_triggers(triggers)}, &QueryAccess::resolve, query, out);
-    bt_->world.contactTest(&query, cb);
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return static_cast<int>(out.size());
-}
 
 }  // namespace vt

@@ -1,9 +1,9 @@
 #pragma once
-// The physics world of an engine: owns the Bullet world, steps it on every fixed step of game
-// time (none run while the time scale is 0), synchronises transforms both ways, raises trigger and
-// collision events, and answers ray, line, sphere and overlap queries. Colliders and bodies join
-// the world of the current engine by themselves; physics_world() reaches it (adding it when
-// missing).
+// The physics world of an engine: owns the Bullet world and its membership, steps it on every
+// fixed step of game time (none run while the time scale is 0), synchronises transforms both ways
+// and raises trigger and collision events. Read-only queries (casts, overlaps, line of sight) live
+// in PhysicsQueries. Colliders and bodies join the world of the current engine by themselves;
+// physics_world() reaches it (adding it when missing).
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -11,7 +11,6 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"
-#include "engine/physics/raycast_hit.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -27,10 +26,6 @@ struct PhysicsProxy;
 struct MoverAccess;
 
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-
-// Whether a query hits trigger volumes: as the world's setting (true unless changed), or always,
-// or never.
-enum class QueryTriggers { global, hit, ignore };
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -50,33 +45,9 @@ public:
     void ignore_collision(Collider& a, Collider& b, bool ignore = true);
     bool collision_ignored(const Collider& a, const Collider& b) const;
 
+    // Whether queries that leave it to the world (QueryTriggers::global) hit trigger volumes.
     bool queries_hit_triggers() const { return queries_hit_triggers_; }
     void set_queries_hit_triggers(bool hit) { queries_hit_triggers_ = hit; }
-
-    // ---- queries ---------------------------------------------------------------------------
-    // A ray from origin along direction (need not be unit length; a zero direction hits nothing)
-    // up to max_distance. Colliders the origin lies inside are not reported.
-    bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance = kInfinity,
-                 std::uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::global) const;
-    bool raycast(const Vec3& origin, const Vec3& direction, float max_distance = kInfinity,
-                 std::uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::global) const;
-    // Every collider along the ray, nearest first, each once. Replaces the contents of `hits`.
-    int raycast_all(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
-                    float max_distance = kInfinity, std::uint32_t layer_mask = kAllLayers,
-                    QueryTriggers triggers = QueryTriggers::global) const;
-    // The ray between two points.
-    bool linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layer_mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::global) const;
-    bool linecast(const Vec3& start, const Vec3& end, std::uint32_t layer_mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::global) const;
-    // A sphere swept from origin along direction; the first collider it meets. Colliders the
-    // sphere already overlaps at the origin are not reported.
-    bool sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                     float max_distance = kInfinity, std::uint32_t layer_mask = kAllLayers,
-                     QueryTriggers triggers = QueryTriggers::global) const;
-    // The colliders touching or inside a sphere, in collider order. Replaces the contents of `out`.
-    int overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
-                       std::uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::global) const;
 
     // Pushes transform changes made since the last step into the world now, so that queries see
     // them (each step does this by itself).
@@ -97,20 +68,16 @@ private:
     friend class CharacterMover;
     friend class ContactTracker;
     friend struct MoverAccess;
+    friend class PhysicsQueries;
     struct Bullet;
     struct NearCallback;
 
-public:
-    struct QueryAccess;  // for the query callbacks of the implementation
-
-private:
     // Membership.
     void collider_enabled(Collider& c);
-    void collider_disabled(Collider& c);
+    void remove(Collider& c, bool announce_exits);  // out of the world; exits raised only when asked
     void insert(Collider& c);   // gives the collider its place (own object or compound child)
     void extract(Collider& c);  // takes it out again, without events
     void reinsert(Collider& c);
-    void forget(Collider& c);  // a collider released while still in the world: out, without events
     void body_enabled(RigidBody& b);
     void body_disabled(RigidBody& b);
     void rebuild_body(RigidBody& b);
@@ -134,12 +101,11 @@ private:
     bool colliders_may_pair(const Collider& a, const Collider& b) const;
     void filter_child_contacts(btBroadphasePair& pair);
     Collider* resolve(const btCollisionObject* o, int child) const;
-    bool hits_triggers(QueryTriggers t) const {
-        return t == QueryTriggers::hit || (t == QueryTriggers::global && queries_hit_triggers_);
-    }
-    float clip_ray(const Vec3& origin, const Vec3& dir, float max_distance, float margin = 1.f) const;
-    void fill_hit(RaycastHit& hit, Collider* c, const Vec3& point, const Vec3& normal, float distance,
-                  int triangle) const;
+
+    // For PhysicsQueries: the Bullet world to ask, and the collider behind a hit when the query's
+    // layers and trigger choice take it.
+    btDiscreteDynamicsWorld& query_world() const;
+    Collider* query_pick(const btCollisionObject* o, int child, std::uint32_t layers, bool triggers) const;
 
     Engine& engine_;
     std::unique_ptr<Bullet> bt_;

@@ -160,7 +160,7 @@ TEST_F(Bodies, CollidersJoinAndLeaveBodiesWithTheirObjects) {
     float fallen = cargo.transform().position().y;
     EXPECT_LT(fallen, 9.5f);
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(Vec3(3.f, 20.f, 0.f), Vec3(0.f, -1.f, 0.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(3.f, 20.f, 0.f), Vec3(0.f, -1.f, 0.f), hit));
     EXPECT_NEAR(hit.point.y, fallen + 0.5f, 0.05f);  // the compound moved with the body
     EXPECT_EQ(hit.rigid_body, &b);
 
@@ -178,7 +178,7 @@ TEST_F(Bodies, CollidersJoinAndLeaveBodiesWithTheirObjects) {
     steps(1);
     cb.set_enabled(false);
     EXPECT_EQ(crate.get_component<BoxCollider>()->attached_rigid_body(), nullptr);
-    EXPECT_TRUE(world().raycast(Vec3(10.02f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), hit));
+    EXPECT_TRUE(queries().raycast(Vec3(10.02f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), hit));
     EXPECT_EQ(hit.rigid_body, nullptr);
     cb.set_enabled(true);  // and its velocity is kept
     EXPECT_NEAR(cb.velocity().x, 1.f, 1e-5f);

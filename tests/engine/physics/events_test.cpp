@@ -208,7 +208,7 @@ TEST_F(Events, IgnoredPairsAndTheLayerMatrixKeepThingsApart) {
     EXPECT_NEAR(c.transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(journal, (Lines{"C.begin:Ground"}));
     // The matrix is about contacts; queries still see the ground.
-    EXPECT_TRUE(world().raycast(Vec3(3.f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), 10.f, 1u << 9));
+    EXPECT_TRUE(queries().raycast(Vec3(3.f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), {.max_distance = 10.f, .layers = 1u << 9}));
 
     // Ignoring a pair that touches ends it, and the ball drops through.
     world().ignore_collision(*c.get_component<Collider>(), *g.get_component<Collider>());

@@ -125,8 +125,8 @@ TEST_F(Mover, RaisesTriggersAndIsHitByQueries) {
     walk(m, Vec3(0.f, 0.f, 0.1f), 30);
     EXPECT_EQ(only(journal, "exit:Player"), (std::vector<std::string>{"Zone.exit:Player"}));
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(at(m) + Vec3(0.f, 0.f, -5.f), Vec3(0.f, 0.f, 1.f), hit, 10.f, kAllLayers,
-                                QueryTriggers::ignore));
+    ASSERT_TRUE(queries().raycast(at(m) + Vec3(0.f, 0.f, -5.f), Vec3(0.f, 0.f, 1.f), hit,
+                                  {.max_distance = 10.f, .triggers = QueryTriggers::ignore}));
     EXPECT_EQ(hit.collider, &m);
     EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);
     // Bodies land on it.
@@ -147,7 +147,8 @@ TEST_F(Mover, HeightAndCentreChangeAtRunTime) {
     EXPECT_GT(at(m).z, 5.5f);
     EXPECT_NEAR(at(m).y, 1.f + m.skin_width(), 0.01f);
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(at(m) + Vec3(0.f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), hit, 10.f, ~0u, QueryTriggers::ignore));
+    ASSERT_TRUE(queries().raycast(at(m) + Vec3(0.f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), hit,
+                                  {.max_distance = 10.f, .layers = ~0u, .triggers = QueryTriggers::ignore}));
     EXPECT_EQ(hit.collider, &m);
     EXPECT_NEAR(hit.point.y, at(m).y, 0.01f);  // its top is now at the object's origin
     m.set_radius(0.f);

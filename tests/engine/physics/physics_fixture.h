@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "support/engine_fixture.h"
@@ -53,6 +53,7 @@ protected:
     static constexpr double kStep = 0.02;  // exactly one fixed step per frame
 
     PhysicsWorld& world() { return physics_world(engine); }
+    PhysicsQueries queries() { return physics_queries(engine); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine.step(kStep);
     }

@@ -28,7 +28,7 @@ TEST_F(Queries, RaycastHitRecordNamesPointNormalDistanceColliderBodyAndObject) {
     world().sync_transforms();  // the re-parenting reaches the world
 
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 2.f), hit));  // direction need not be unit length
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 2.f), hit));  // direction need not be unit length
     expect_vec(hit.point, Vec3(0.f, 0.f, 4.5f));
     expect_vec(hit.normal, Vec3(0.f, 0.f, -1.f));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
@@ -37,14 +37,14 @@ TEST_F(Queries, RaycastHitRecordNamesPointNormalDistanceColliderBodyAndObject) {
     EXPECT_EQ(hit.game_object(), &crate);
 
     // A child's collider belongs to the parent's body: the hit's transform is the body's.
-    ASSERT_TRUE(world().raycast(Vec3(0.f, 2.f, 0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f, 2.f, 0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_EQ(hit.collider, lid.get_component<BoxCollider>());
     EXPECT_EQ(hit.game_object(), &lid);
     EXPECT_EQ(hit.rigid_body, body);
     EXPECT_EQ(hit.transform(), &crate.transform());
 
     // Static geometry: no body, the collider's own transform.
-    ASSERT_TRUE(world().raycast(Vec3(1.5f, 0.f, 0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(1.5f, 0.f, 0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_EQ(hit.game_object(), &wall);
     EXPECT_EQ(hit.rigid_body, nullptr);
     EXPECT_EQ(hit.transform(), &wall.transform());
@@ -74,7 +74,7 @@ TEST_F(Queries, MasksAndTriggerChoice) {
     for (const Case& c : cases) {
         world().set_queries_hit_triggers(c.global_hits_triggers);
         RaycastHit hit;
-        bool got = world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit, 100.f, c.mask, c.triggers);
+        bool got = queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit, {.max_distance = 100.f, .layers = c.mask, .triggers = c.triggers});
         SCOPED_TRACE(testing::Message() << "mask " << c.mask << " triggers " << static_cast<int>(c.triggers));
         if (!c.expected) {
             EXPECT_FALSE(got);
@@ -97,7 +97,7 @@ TEST_F(Queries, RaycastAllIsSortedOncePerColliderAndMasked) {
     engine.create_object("Mesh").add_component<MeshCollider>()->set_mesh(mesh);
 
     std::vector<RaycastHit> hits;
-    int n = world().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hits, 50.f, ~(1u << 4));
+    int n = queries().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hits, {.max_distance = 50.f, .layers = ~(1u << 4)});
     ASSERT_EQ(n, 4);
     std::vector<std::string> names;
     for (const auto& h : hits) names.push_back(h.game_object()->name());
@@ -106,9 +106,9 @@ TEST_F(Queries, RaycastAllIsSortedOncePerColliderAndMasked) {
     EXPECT_NEAR(hits[3].distance, 11.f, 1e-3f);
     EXPECT_GE(hits[3].triangle_index, 0);
 
-    EXPECT_EQ(world().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hits, 50.f, kAllLayers, QueryTriggers::ignore), 4);
-    EXPECT_EQ(world().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hits, 4.f), 1);  // the reach counts
-    EXPECT_EQ(world().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, -1.f), hits), 0);
+    EXPECT_EQ(queries().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hits, {.max_distance = 50.f, .triggers = QueryTriggers::ignore}), 4);
+    EXPECT_EQ(queries().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hits, {.max_distance = 4.f}), 1);  // the reach counts
+    EXPECT_EQ(queries().raycast_all(Vec3(0.f), Vec3(0.f, 0.f, -1.f), hits), 0);
     EXPECT_TRUE(hits.empty());
 }
 
@@ -116,26 +116,26 @@ TEST_F(Queries, RaysIgnoreWhatTheyStartInAndRespectTheirReach) {
     box("Shell", Vec3(0.f), Vec3(2.f));
     box("Target", Vec3(0.f, 0.f, 6.f));
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_EQ(hit.game_object()->name(), "Target");
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), 5.4f));
-    EXPECT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), 5.6f));
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f), hit));               // no direction
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit, 0.f));  // no reach
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), {.max_distance = 5.4f}));
+    EXPECT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), {.max_distance = 5.6f}));
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f), hit));               // no direction
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit, {.max_distance = 0.f}));  // no reach
     // Lines: between two points only.
-    EXPECT_FALSE(world().linecast(Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 5.4f)));
-    ASSERT_TRUE(world().linecast(Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 5.6f), hit));
+    EXPECT_FALSE(queries().linecast(Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 5.4f)));
+    ASSERT_TRUE(queries().linecast(Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 5.6f), hit));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
-    EXPECT_FALSE(world().linecast(Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 5.6f), 1u << 3));
+    EXPECT_FALSE(queries().linecast(Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 5.6f), {.layers = 1u << 3}));
 }
 
 TEST_F(Queries, SphereCastSweepsItsRadius) {
     box("Post", Vec3(0.8f, 0.f, 5.f));  // 0.3 beside the cast's line
     box("Hidden", Vec3(0.8f, 0.f, 3.f), Vec3(1.f), false, 6);
     box("Around", Vec3(0.f), Vec3(0.6f));  // overlapped at the origin: not reported
-    EXPECT_FALSE(world().raycast(Vec3(0.f, 0.f, 1.f), Vec3(0.f, 0.f, 1.f), 20.f, ~(1u << 6)));
+    EXPECT_FALSE(queries().raycast(Vec3(0.f, 0.f, 1.f), Vec3(0.f, 0.f, 1.f), {.max_distance = 20.f, .layers = ~(1u << 6)}));
     RaycastHit hit;
-    ASSERT_TRUE(world().sphere_cast(Vec3(0.f), 0.5f, Vec3(0.f, 0.f, 1.f), hit, 20.f, ~(1u << 6)));
+    ASSERT_TRUE(queries().sphere_cast(Vec3(0.f), 0.5f, Vec3(0.f, 0.f, 1.f), hit, {.max_distance = 20.f, .layers = ~(1u << 6)}));
     EXPECT_EQ(hit.game_object()->name(), "Post");
     // The centre stops where the sphere first touches the post's near edge at x = 0.3 (box edges
     // are rounded by Bullet's collision margin of 0.04, which moves an edge contact by about 0.02).
@@ -143,10 +143,56 @@ TEST_F(Queries, SphereCastSweepsItsRadius) {
     EXPECT_NEAR(hit.distance, expected, 0.03f);
     EXPECT_NEAR(hit.point.z, 4.5f, 0.03f);
     EXPECT_NEAR(hit.point.x, 0.3f, 0.03f);
-    ASSERT_TRUE(world().sphere_cast(Vec3(0.f), 0.5f, Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().sphere_cast(Vec3(0.f), 0.5f, Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_EQ(hit.game_object()->name(), "Hidden");
-    EXPECT_FALSE(world().sphere_cast(Vec3(0.f), 0.5f, Vec3(0.f, 0.f, 1.f), hit, 2.f, ~(1u << 6)));
-    EXPECT_FALSE(world().sphere_cast(Vec3(0.f), 0.1f, Vec3(0.f, 0.f, 1.f), hit, 20.f, ~(1u << 6)));
+    EXPECT_FALSE(queries().sphere_cast(Vec3(0.f), 0.5f, Vec3(0.f, 0.f, 1.f), hit, {.max_distance = 2.f, .layers = ~(1u << 6)}));
+    EXPECT_FALSE(queries().sphere_cast(Vec3(0.f), 0.1f, Vec3(0.f, 0.f, 1.f), hit, {.max_distance = 20.f, .layers = ~(1u << 6)}));
+}
+
+TEST_F(Queries, BoxAndCapsuleCastsSweepTheirShapeAndBoxOverlapsTouch) {
+    GameObject& wall = box("Wall", Vec3(0.f, 0.f, 5.f));                      // near face z 4.5, x -0.5..0.5
+    GameObject& post = box("Post", Vec3(1.1f, 0.f, 3.f), Vec3(1.f), false, 3);  // near face z 2.5, x 0.6..1.6
+    const Vec3 ahead(0.f, 0.f, 1.f);
+    const Quat turned = euler(0.f, 45.f, 0.f);  // the half-unit cube reaches 0.707 to each side
+    const std::uint32_t no_post = ~(1u << 3);
+    RaycastHit hit;
+    auto box_cast = [&](const Quat& q, std::uint32_t layers = kAllLayers) {
+        return queries().box_cast(Vec3(0.f), Vec3(0.5f), q, ahead, hit, {.layers = layers});
+    };
+    auto capsule_cast = [&](const Vec3& a, const Vec3& b, float radius) {
+        return queries().capsule_cast(a, b, radius, ahead, hit);
+    };
+    // distance: how far the centre travelled (Bullet's margins: within 0.05); 0 leaves it unchecked.
+    auto check = [&](const char* what, bool got, GameObject* expected, float distance) {
+        SCOPED_TRACE(what);
+        if (!expected) {
+            EXPECT_FALSE(got);
+            return;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(hit.game_object(), expected);
+        if (distance > 0) {
+            EXPECT_NEAR(hit.distance, distance, 0.05f);
+        }
+    };
+    check("upright box", box_cast(kIdentity), &wall, 4.0f);
+    check("turned box reaches the post", box_cast(turned), &post, 0.f);
+    EXPECT_LT(hit.distance, 2.5f);  // its side corner meets the post before its centre gets there
+    check("turned box, post masked", box_cast(turned, no_post), &wall, 4.5f - std::sqrt(0.5f));
+    check("upright capsule", capsule_cast(Vec3(0.f, -1.f, 0.f), Vec3(0.f, 1.f, 0.f), 0.3f), &wall, 4.2f);
+    check("lying capsule", capsule_cast(Vec3(-0.2f, 0.f, 0.f), Vec3(1.2f, 0.f, 0.f), 0.3f), &post, 2.2f);
+    check("capsule of one point is a sphere", capsule_cast(Vec3(0.f), Vec3(0.f), 0.3f), &wall, 4.2f);
+    check("capsule without radius", capsule_cast(Vec3(0.f), Vec3(0.f, 1.f, 0.f), 0.f), nullptr, 0.f);
+    check("flat box", queries().box_cast(Vec3(0.f), Vec3(0.5f, 0.f, 0.5f), kIdentity, ahead, hit), nullptr, 0.f);
+
+    std::vector<Collider*> out;
+    EXPECT_EQ(queries().overlap_box(Vec3(0.6f, 0.f, 3.f), Vec3(0.2f), kIdentity, out), 1);
+    EXPECT_EQ(out.front(), post.get_component<Collider>());
+    EXPECT_EQ(queries().overlap_box(Vec3(0.6f, 0.f, 3.f), Vec3(0.2f), kIdentity, out, {.layers = no_post}), 0);
+    EXPECT_EQ(queries().overlap_box(Vec3(0.f, 0.f, 3.f), Vec3(0.2f, 0.2f, 2.f), kIdentity, out), 1);  // reaches the wall
+    EXPECT_EQ(out.front(), wall.get_component<Collider>());
+    EXPECT_EQ(queries().overlap_box(Vec3(0.f, 0.f, 3.f), Vec3(0.2f, 0.2f, 2.f), euler(0.f, 90.f, 0.f), out), 1);
+    EXPECT_EQ(out.front(), post.get_component<Collider>());  // turned crosswise it reaches the post instead
 }
 
 TEST_F(Queries, OverlapSphereListsTouchingCollidersInOrder) {
@@ -159,14 +205,14 @@ TEST_F(Queries, OverlapSphereListsTouchingCollidersInOrder) {
     box("Masked", Vec3(0.f, 1.f, 0.f), Vec3(1.f), false, 9);
 
     std::vector<Collider*> out;
-    ASSERT_EQ(world().overlap_sphere(Vec3(0.f), 1.f, out, ~(1u << 9)), 4);
+    ASSERT_EQ(queries().overlap_sphere(Vec3(0.f), 1.f, out, {.layers = ~(1u << 9)}), 4);
     EXPECT_EQ(out[0], a.get_component<Collider>());
     EXPECT_EQ(out[1], zone.get_component<Collider>());
     EXPECT_EQ(out[2], inside.get_component<Collider>());
     EXPECT_EQ(out[3], body.get_component<Collider>());
-    EXPECT_EQ(world().overlap_sphere(Vec3(0.f), 1.f, out, ~(1u << 9), QueryTriggers::ignore), 3);
-    EXPECT_EQ(world().overlap_sphere(Vec3(0.f), 1.f, out), 5);
-    EXPECT_EQ(world().overlap_sphere(Vec3(20.f), 1.f, out), 0);
+    EXPECT_EQ(queries().overlap_sphere(Vec3(0.f), 1.f, out, {.layers = ~(1u << 9), .triggers = QueryTriggers::ignore}), 3);
+    EXPECT_EQ(queries().overlap_sphere(Vec3(0.f), 1.f, out), 5);
+    EXPECT_EQ(queries().overlap_sphere(Vec3(20.f), 1.f, out), 0);
 }
 
 TEST_F(Queries, WorldScaleAppliesToEveryShape) {
@@ -186,17 +232,17 @@ TEST_F(Queries, WorldScaleAppliesToEveryShape) {
     world().sync_transforms();
 
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
-    ASSERT_TRUE(world().raycast(Vec3(0.f, 0.f, 14.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f, 0.f, 14.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
-    ASSERT_TRUE(world().raycast(Vec3(0.f, 5.f, 30.f), Vec3(0.f, -1.f, 0.f), hit));  // 4 units tall now
+    ASSERT_TRUE(queries().raycast(Vec3(0.f, 5.f, 30.f), Vec3(0.f, -1.f, 0.f), hit));  // 4 units tall now
     EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
 
     // Scaling at run time is picked up by the next step: the box, 1.5 deep, now sits at z = 5.
     parent.transform().set_local_scale(Vec3(1.f));
     steps(1);
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_NEAR(hit.distance, 4.25f, 1e-3f);
 }
 
@@ -205,29 +251,29 @@ TEST_F(Queries, CollidersFollowMovesLayersAndEnabling) {
     auto* c = b.get_component<BoxCollider>();
     RaycastHit hit;
     b.transform().set_position(Vec3(0.f, 0.f, 8.f));
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);  // not yet synchronised
     world().sync_transforms();
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 
     b.set_layer(5);
     steps(1);
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), 20.f, ~(1u << 5)));
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), {.max_distance = 20.f, .layers = ~(1u << 5)}));
 
     c->set_enabled(false);
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
     c->set_enabled(true);
-    EXPECT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
+    EXPECT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
     b.set_active(false);
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
     b.set_active(true);
     c->set_size(Vec3(1.f, 1.f, 3.f));  // geometry changes apply at once
-    ASSERT_TRUE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
     engine.destroy(&b);
     steps(1);
-    EXPECT_FALSE(world().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f)));
 }
 
 TEST_F(Queries, MeshColliderHitsTrianglesAndSkipsBadIndices) {
@@ -244,7 +290,7 @@ TEST_F(Queries, MeshColliderHitsTrianglesAndSkipsBadIndices) {
     EXPECT_EQ(mc->triangle_count(), 2);
 
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(Vec3(1.f, 3.f, 1.f), Vec3(0.f, -1.f, 0.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(1.f, 3.f, 1.f), Vec3(0.f, -1.f, 0.f), hit));
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
     expect_vec(glm::abs(hit.normal), Vec3(0.f, 1.f, 0.f));
     EXPECT_GE(hit.triangle_index, 0);
@@ -256,7 +302,7 @@ TEST_F(Queries, MeshColliderHitsTrianglesAndSkipsBadIndices) {
     // An empty mesh has nothing to collide.
     mc->set_mesh(std::make_shared<TriangleMesh>());
     EXPECT_FALSE(mc->in_world());
-    EXPECT_FALSE(world().raycast(Vec3(1.f, 3.f, 1.f), Vec3(0.f, -1.f, 0.f), hit, 10.f, kAllLayers) &&
+    EXPECT_FALSE(queries().raycast(Vec3(1.f, 3.f, 1.f), Vec3(0.f, -1.f, 0.f), hit, {.max_distance = 10.f}) &&
                  hit.collider == mc);
 }
 

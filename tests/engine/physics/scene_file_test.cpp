@@ -81,11 +81,11 @@ TEST_F(PhysicsSceneFile, SettingsReachTheComponentsAndTheWorld) {
     // the kinematic body without gravity stays there.
     steps(10);
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.collider, box);
     EXPECT_NEAR(hit.point.y, 6, 1e-3);
     // The ball's trigger sits one unit to the side of its object.
-    EXPECT_TRUE(world().raycast(Vec3(11, 5, 0), Vec3(0, -1, 0), hit, kInfinity, kAllLayers, QueryTriggers::hit));
+    EXPECT_TRUE(queries().raycast(Vec3(11, 5, 0), Vec3(0, -1, 0), hit, {.triggers = QueryTriggers::hit}));
     EXPECT_EQ(hit.collider, sphere);
 
     // Operations by name: released and given gravity, the crate falls.
