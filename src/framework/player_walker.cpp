@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/character_mover.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/reflect/component_registration.h"
 #include "framework/input_state.h"
@@ -39,7 +39,8 @@ bool PlayerWalker::room_to_stand() const {
     Vec3 from = transform().position() + kVecUp * (mover_->height() - mover_->radius());
     float reach = standingHeight - mover_->height() + kCeilingMargin;
     RaycastHit hit;
-    return !physics->sphere_cast(from, r, kVecUp, hit, reach, kAllLayers, QueryTriggers::ignore);
+    return !PhysicsQueries(*physics).sphere_cast(from, r, kVecUp, hit,
+                                                {.max_distance = reach, .triggers = QueryTriggers::ignore});
 }
 
 bool PlayerWalker::set_crouch(bool on) {

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/combat/damage.h"
 #include "framework/combat/object_pool.h"
@@ -46,12 +46,12 @@ void measure(const Collider& c, const Vec3& centre, Vec3& closest, Vec3& middle)
     }
 }
 
-bool in_sight(const PhysicsWorld& world, const Vec3& centre, const Target& t, std::uint32_t mask, const GameObject* source,
+bool in_sight(const PhysicsQueries& queries, const Vec3& centre, const Target& t, std::uint32_t mask, const GameObject* source,
               std::vector<RaycastHit>& hits) {
     const Vec3 to = t.aim - centre;
     const float length = glm::length(to);
     if (length < 1e-4f) return true;
-    world.raycast_all(centre, to, hits, length, mask, QueryTriggers::ignore);
+    queries.raycast_all(centre, to, hits, {.max_distance = length, .layers = mask, .triggers = QueryTriggers::ignore});
     for (const RaycastHit& h : hits) {
         if (!h.collider || part_of(h.collider->game_object(), source)) continue;
         return same_target(*h.collider, *t.collider);
@@ -96,7 +96,8 @@ BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* so
     PhysicsWorld& world = physics_world();
     world.sync_transforms();
     std::vector<Collider*> found;
-    world.overlap_sphere(centre, s.explosionRadius, found, kAllLayers, QueryTriggers::hit);
+    const PhysicsQueries queries(world);
+    queries.overlap_sphere(centre, s.explosionRadius, found, {.triggers = QueryTriggers::hit});
 
     // Everything is gathered before anything is hurt: a blow may set off another blast, hide
     // objects or move them.
@@ -108,7 +109,7 @@ BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* so
         measure(*c, centre, closest, middle);
         const float falloff = 1.f - clamp01(glm::distance(centre, closest) / s.explosionRadius);
         Target t{c, middle, falloff};
-        if (falloff > 0 && in_sight(world, centre, t, s.blockingMask.bits, source, hits)) targets.push_back(t);
+        if (falloff > 0 && in_sight(queries, centre, t, s.blockingMask.bits, source, hits)) targets.push_back(t);
     }
 
     Once<PlayerAgent, Blow> players;
