@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/render/renderer.h"
@@ -74,7 +74,8 @@ void ArrowProjectile::fixed_update() {
     t.set_rotation(look_rotation(dir));
     // The path of the coming step, from the tail of the arrow to its tip.
     const float ahead = speed * time().fixed_delta_time() + tipOffset;
-    physics_world().raycast_all(t.position(), dir, hits_, ahead, hitMask.bits, QueryTriggers::ignore);
+    physics_queries().raycast_all(t.position(), dir, hits_,
+                                  {.max_distance = ahead, .layers = hitMask.bits, .triggers = QueryTriggers::ignore});
     for (const RaycastHit& h : hits_)
         if (h.collider && !ignores(*h.collider)) {
             stick(h, dir);

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/reflect/component_registration.h"
 #include "framework/combat/bullet_tracer.h"
 #include "framework/combat/object_pool.h"
@@ -46,7 +46,7 @@ void ImpactEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
 }
 
 bool ImpactEffects::under_water(const Vec3& p) {
-    physics_world().overlap_sphere(p, 0.01f, overlap_, kAllLayers, QueryTriggers::hit);
+    physics_queries().overlap_sphere(p, 0.01f, overlap_, {.triggers = QueryTriggers::hit});
     for (Collider* c : overlap_)
         if (c->is_trigger() && c->game_object().compare_tag(waterTag)) return true;
     return false;
