@@ -8,6 +8,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_mover.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/sphere_collider.h"
 #include "framework/combat/arrow_projectile.h"
 #include "framework/combat/breakable_prop.h"
@@ -68,7 +69,7 @@ protected:
     RaycastHit cast(Vec3 from, Vec3 dir) {
         RaycastHit h;
         physics_world().sync_transforms();
-        EXPECT_TRUE(physics_world().raycast(from, dir, h));
+        EXPECT_TRUE(physics_queries().raycast(from, dir, h));
         return h;
     }
 };
