@@ -1,7 +1,7 @@
 #include "game/enemies/hit_check.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/render/camera.h"
@@ -28,7 +28,7 @@ void HitCheck::late_update() {
     const Vec3 forward = cam->forward();
     const float ahead = glm::length(chest - from);
     RaycastHit hit;
-    if (physics_world().raycast(from + forward * ahead, forward, hit, Range, layerMask.bits)) {
+    if (physics_queries().raycast(from + forward * ahead, forward, hit, {.max_distance = Range, .layers = layerMask.bits})) {
         GameObject* object = hit.game_object();
         if (!object) return;
         if (CurrentHitObject != object->name()) CurrentHitObject = object->name();
