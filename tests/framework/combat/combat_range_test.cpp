@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/scene_loader.h"
 #include "framework/combat/arrow_projectile.h"
@@ -65,7 +65,7 @@ protected:
             casing->InitializeShell();
             shell->get_component<RigidBody>()->add_force(Vec3(1, 1, 0) * 0.01f, ForceMode::impulse);
         }
-        if (!physics_world().raycast(from, dir, hit, 100, kAllLayers, QueryTriggers::ignore)) return false;
+        if (!physics_queries().raycast(from, dir, hit, {.max_distance = 100, .triggers = QueryTriggers::ignore})) return false;
         DamageInfo info;
         info.amount = damage;
         info.direction = dir;
