@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -162,7 +162,7 @@ struct FiringRange {
         const vt::Vec3 dir = vt::Vec3(rng.range(-4.f, 4.f), rng.range(0.5f, 9.f), 20) - from;
         fx->BulletTracers(dir, from, 3, 0, true);
         vt::RaycastHit hit;
-        if (vt::physics_world(engine).raycast(from, dir, hit, 100)) {
+        if (vt::physics_queries(engine).raycast(from, dir, hit, {.max_distance = 100})) {
             fx->PlayImpactEffects(hit.collider, hit.point, false, false, hit.normal);
             fx->BulletMarks(hit, false);
         }
