@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/raycast_hit.h"
 #include "framework/player_agent.h"
 
@@ -95,14 +95,15 @@ void AiSystem::make_sound(const Vec3& position, float loudness) {
 
 bool AiSystem::line_clear(const Vec3& from, const Vec3& to, std::uint32_t mask, const Transform* self,
                           const Transform* target) const {
-    const PhysicsWorld& world = physics_world();
+    const PhysicsQueries queries = physics_queries();
     Vec3 start = from;
     for (int i = 0; i <= kMaxSkips; ++i) {
         const Vec3 d = to - start;
         const float length = glm::length(d);
         if (length <= kSkipPast) return true;
         RaycastHit hit;
-        if (!world.raycast(start, d, hit, length, mask, QueryTriggers::ignore)) return true;
+        if (!queries.raycast(start, d, hit, {.max_distance = length, .layers = mask, .triggers = QueryTriggers::ignore}))
+            return true;
         const Transform& struck = hit.collider->transform();
         if (within(struck, target)) return true;
         if (!within(struck, self)) return false;
