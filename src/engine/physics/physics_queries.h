@@ -23,10 +23,6 @@ namespace vt {
 class Engine;
 class Collider;
 
-// Whether a query hits trigger volumes: as the world's setting (true unless changed), or always,
-// or never.
-enum class QueryTriggers { global, hit, ignore };
-
 struct QueryFilter {
     float max_distance = kInfinity;  // reach along the cast (a linecast stops at its end anyway)
     std::uint32_t layers = kAllLayers;
