@@ -200,10 +200,19 @@ bool ObjectPool::is_out(const GameObject& object) const {
 
 void return_or_hide(GameObject& object) {
     ObjectPool* pool = ObjectPool::Instance();
-    if (pool && pool->is_out(object))
+    if (pool && pool->is_out(object)) {
         pool->ReturnToPool(object);
-    else
-        object.set_active(false);
+        return;
+    }
+    // A scene with more than one pool: the others are searched (rare, and only then).
+    std::vector<ObjectPool*> pools;
+    engine().find_objects_of_type(pools);
+    for (ObjectPool* p : pools)
+        if (p->is_out(object)) {
+            p->ReturnToPool(object);
+            return;
+        }
+    object.set_active(false);
 }
 
 }  // namespace vt

@@ -91,7 +91,8 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-// Puts a copy in use back into the scene's pool; an object that is no pool's copy is deactivated.
+// Puts a copy in use back into its pool (the scene's pool first, then any other); an object that
+// is no pool's copy in use is deactivated.
 void return_or_hide(GameObject& object);
 
 }  // namespace vt

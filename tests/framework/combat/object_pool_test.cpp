@@ -107,6 +107,26 @@ TEST_F(ObjectPoolTest, ACopyComingBackBringsBackTheCopiesParentedToIt) {
     EXPECT_EQ(again->transform().child_count(), 0);
 }
 
+TEST_F(ObjectPoolTest, ReturnOrHideFindsTheCopysOwnPool) {
+    ObjectPool* second = nullptr;
+    GameObject* loose = nullptr;
+    load_with_pool([](Engine& e) { return std::vector{entry(make_template(e, "Shell"), 1, 2)}; },
+                   [&](Engine& e) {
+                       GameObject& t = make_template(e, "Grenade");
+                       second = e.create_object("Second pool").add_component<ObjectPool>();
+                       second->objRegistry = {entry(t, 1, 2)};
+                       loose = &e.create_object("Loose");
+                   });
+    GameObject* a = pool->SpawnPooledObj(0, Vec3(0.f), kIdentity);
+    GameObject* b = second->SpawnPooledObj(0, Vec3(0.f), kIdentity);
+    return_or_hide(*a);
+    return_or_hide(*b);
+    return_or_hide(*loose);
+    EXPECT_EQ(pool->in_use(0), 0);
+    EXPECT_EQ(second->in_use(0), 0);
+    EXPECT_FALSE(loose->active_self());
+}
+
 TEST_F(ObjectPoolTest, BadEntriesAndIndicesSpawnNothingAndLogOnce) {
     LogCapture log;
     load_with_pool([](Engine& e) {
