@@ -88,7 +88,8 @@ void BM_PoolSpawnAndReturn(benchmark::State& state) {
     vt::ObjectPool& pool = make_pool(engine, {entry(t, kBatch, kBatch, 0, physical)});
     std::vector<vt::GameObject*> out(kBatch);
     auto cycle = [&] {
-        for (int i = 0; i < kBatch; ++i) out[static_cast<std::size_t>(i)] = pool.SpawnPooledObj(0, vt::Vec3(float(i), 1, 0), vt::kIdentity);
+        for (int i = 0; i < kBatch; ++i)
+            out[static_cast<std::size_t>(i)] = pool.SpawnPooledObj(0, vt::Vec3(float(i), 1, 0), vt::kIdentity);
         engine.step(kFrame);
         for (vt::GameObject* o : out) pool.ReturnToPool(*o);
     };

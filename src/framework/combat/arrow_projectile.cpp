@@ -109,7 +109,8 @@ void ArrowProjectile::stick(const RaycastHit& hit, const Vec3& dir) {
         if (combat::apply_hit_damage(*struck, info, hit.rigid_body) > 0)
             if (PlayerAgent* shooter = SceneSingleton<PlayerAgent>::instance()) shooter->UpdateHitTime();
     }
-    if (ImpactEffects* fx = ImpactEffects::Instance()) fx->PlayImpactEffects(hit.collider, hit.point, false, false, hit.normal);
+    if (ImpactEffects* fx = ImpactEffects::Instance())
+        fx->PlayImpactEffects(hit.collider, hit.point, false, false, hit.normal);
 }
 
 void ArrowProjectile::update() {

@@ -46,8 +46,8 @@ void measure(const Collider& c, const Vec3& centre, Vec3& closest, Vec3& middle)
     }
 }
 
-bool in_sight(const PhysicsQueries& queries, const Vec3& centre, const Target& t, std::uint32_t mask, const GameObject* source,
-              std::vector<RaycastHit>& hits) {
+bool in_sight(const PhysicsQueries& queries, const Vec3& centre, const Target& t, std::uint32_t mask,
+              const GameObject* source, std::vector<RaycastHit>& hits) {
     const Vec3 to = t.aim - centre;
     const float length = glm::length(to);
     if (length < 1e-4f) return true;

@@ -31,8 +31,8 @@ public:
     void TakeDamage(const DamageInfo& hit) override;
     void on_trigger_enter(Collider& other) override;
 
-    BOOST_DESCRIBE_CLASS(LandMine, (ExplosionFields), (triggerTypes, triggerTags, exploded, onExplode, ApplyDamage, Detonate), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(LandMine, (ExplosionFields),
+                         (triggerTypes, triggerTags, exploded, onExplode, ApplyDamage, Detonate), (), ())
 
 private:
     bool sets_off(const GameObject& intruder) const;

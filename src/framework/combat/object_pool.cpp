@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -61,7 +62,10 @@ ObjectPool::Member* ObjectPool::make_member(int index) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     GameObject* prefab = objRegistry[static_cast<std::size_t>(index)].prefab.get();
     if (!prefab || !storage_) return nullptr;
-    GameObject* copy = engine().instantiate(*prefab, storage_->transform().position(), kIdentity, &storage_->transform());
+    // Members are held by address while a spawn runs: the list never grows past what it reserved.
+    VT_ASSERT(s.members.size() < s.members.capacity(), "pool members would move");
+    Transform& rest_at = storage_->transform();
+    GameObject* copy = engine().instantiate(*prefab, rest_at.position(), kIdentity, &rest_at);
     if (!copy) return nullptr;
     copy->set_active(true);  // it stays inactive in the hierarchy while it rests
     s.members.push_back(Member{copy, 0, 0, false});
@@ -100,6 +104,7 @@ GameObject* ObjectPool::SpawnPooledObj(int objRegIndex, const Vec3& spawnPositio
             logf("ObjectPool '{}': entry {} is at its cap of {}; the oldest copy in use is reused from now on",
                  game_object().name(), objRegIndex, e.maxCount);
         }
+        VT_ASSERT(!s.members.empty(), "a full pool entry without members");
         pick = &*std::min_element(s.members.begin(), s.members.end(),
                                   [](const Member& a, const Member& b) { return a.serial < b.serial; });
         rest(*pick);

@@ -53,8 +53,8 @@ public:
     void on_collision_enter(const Collision& c) override;
 
     BOOST_DESCRIBE_CLASS(ShellCasing, (),
-                         (playerObj, dzAiming, playerRigidbody, weaponBehavior, rigidBody, FPSPlayerComponent, weaponObj,
-                          objectPoolIndex, shellRotateUp, shellRotateSide, shellDuration, shellSounds,
+                         (playerObj, dzAiming, playerRigidbody, weaponBehavior, rigidBody, FPSPlayerComponent,
+                          weaponObj, objectPoolIndex, shellRotateUp, shellRotateSide, shellDuration, shellSounds,
                           shellSoundVolume, landed, InitializeShell),
                          (), ())
 

@@ -65,7 +65,8 @@ protected:
             casing->InitializeShell();
             shell->get_component<RigidBody>()->add_force(Vec3(1, 1, 0) * 0.01f, ForceMode::impulse);
         }
-        if (!physics_queries().raycast(from, dir, hit, {.max_distance = 100, .triggers = QueryTriggers::ignore})) return false;
+        if (!physics_queries().raycast(from, dir, hit, {.max_distance = 100, .triggers = QueryTriggers::ignore}))
+            return false;
         DamageInfo info;
         info.amount = damage;
         info.direction = dir;

@@ -95,7 +95,8 @@ TEST_F(ObjectPoolTest, CopiesComeBackAfterTheirLifetime) {
 
 TEST_F(ObjectPoolTest, ACopyComingBackBringsBackTheCopiesParentedToIt) {
     load_with_pool([](Engine& e) {
-        return std::vector{entry(make_template(e, "Grenade"), 1, 2), entry(make_template(e, "Mark", false), 1, 4, 0, false)};
+        return std::vector{entry(make_template(e, "Grenade"), 1, 2),
+                           entry(make_template(e, "Mark", false), 1, 4, 0, false)};
     });
     GameObject* grenade = pool->SpawnPooledObj(0, Vec3(0.f), kIdentity);
     GameObject* mark = pool->SpawnPooledObj(1, Vec3(0.f), kIdentity);
