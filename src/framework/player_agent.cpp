@@ -1,6 +1,8 @@
 #include "framework/player_agent.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -37,11 +39,21 @@ PlayerAgent::HealthLostHook& PlayerAgent::every_body_hook() {
 }
 
 void PlayerAgent::awake() {
-    // A bare body (scripted targets, tests) needs nothing else; a walking player needs its parts.
-    if (!walker) return;
-    if (!inventory) logf("PlayerAgent on '{}': no weapon inventory linked; the player runs unarmed", game_object().name());
-    if (!playerCamera) logf("PlayerAgent on '{}': no player camera linked", game_object().name());
-    if (!input) logf("PlayerAgent on '{}': no input state linked; the player cannot be steered", game_object().name());
+    // A bare body (scripted targets, tests) needs nothing else; a wired player says what it lacks.
+    if (!walker && !inventory && !playerCamera && !input && !look) return;
+    std::string missing;
+    auto lacks = [&](bool present, std::string_view what) {
+        if (present) return;
+        if (!missing.empty()) missing += ", ";
+        missing += what;
+    };
+    lacks(static_cast<bool>(walker), "walker");
+    lacks(static_cast<bool>(inventory), "weapon inventory");
+    lacks(static_cast<bool>(playerCamera), "player camera");
+    lacks(static_cast<bool>(input), "input state");
+    lacks(static_cast<bool>(look), "look controller");
+    if (!missing.empty())
+        logf("PlayerAgent on '{}': not linked: {}; the player runs without them", game_object().name(), missing);
 }
 
 bool PlayerAgent::take_hit(float damage) {

@@ -340,3 +340,28 @@ TEST_F(PlayerTest, TheGrenadeButtonThrowsOffHandAndReturnsToTheGun) {
     frames(1);
     EXPECT_EQ(inventory->current(), &rifle);
 }
+
+TEST_F(PlayerTest, APlayerMissingPartsSaysWhatAndRunsWithout) {
+    const char* scene = R"({"objects": [
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+      {"prefab": "player/Player", "position": [0, 0.02, 0],
+       "components": [{"type": "PlayerAgent", "index": 0, "fields": {"walker": null, "playerCamera": null}},
+                      {"type": "LookController", "index": 0, "fields": {"pitchNode": null}}],
+       "overrides": {"View/Main Camera/Weapons": {"active": false}}}]})";
+    Problems p;
+    auto staged = lib->stage_scene_text(scene, "broken.json", p);
+    ASSERT_TRUE(staged) << p.front().text();
+    LogCapture cap;
+    load([staged](Scene&, Engine& e) { staged->build(e); });
+    keys = &InputSystem::ensure(engine).use_scripted_source();
+    keys->hold_key(KeyCode::w);
+    keys->hold_key(KeyCode::mouse1);
+    keys->move_pointer(Vec2(50.f, 50.f));
+    frames(30);
+    EXPECT_EQ(cap.count("not linked: walker, player camera;"), 1);
+    EXPECT_EQ(cap.count("no pitch node"), 1);
+    auto* b = engine.find_object_of_type<PlayerAgent>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(b->transform().position().z, 1.f);  // the walker on the object still walks
+    EXPECT_FALSE(b->zoomed);                       // nothing in hand to aim
+}
