@@ -3,6 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -82,6 +86,13 @@ bool open_link(std::string_view link) {
         logf("open link: {}", link);
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a page the browser opens it, in a new tab (the link was checked above).
+    const std::string text(link);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, text.c_str());
+    logf("opening link: {}", link);
+    return true;
+#endif
     reap_finished();
     const std::string program = s.link_opener;
     const std::string arg(link);

@@ -14,6 +14,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/device/device_settings.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
@@ -88,6 +89,7 @@ void FrontEnd::attach(Engine& engine) {
     InputSystem::ensure(engine).set_source(std::move(input));
     if (auto device = SdlAudioDevice::open()) AudioSystem::ensure(engine).set_device(std::move(device));
     engine.time().set_maximum_delta_time(Time::default_max_frame);
+    device_settings().open_links = true;  // someone is there to see them
     hook_ = &engine.add_system<Hook>(this, engine);
     render_system().set_screen_size(window_->pixel_width(), window_->pixel_height());
     show_loading(0.1f);
@@ -127,6 +129,7 @@ void FrontEnd::pump_events(Engine& engine) {
         if (inspector_->handle(e, inspector_open_)) continue;
         if (input_) input_->handle(e);
     }
+    window_->follow_page();
     const int w = window_->pixel_width(), h = window_->pixel_height();
     if (input_) input_->set_surface(w, h, window_->pixel_scale());
     (void)engine;

@@ -2,16 +2,22 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/window/gl.h"
 
 namespace vt::window {
 namespace {
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool set(const char* name) {
     const char* v = SDL_getenv(name);
     return v && *v;
 }
+#endif
 
 bool init_video() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -50,10 +56,18 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, const cha
 #else
     const bool tries[] = {false, true};
 #endif
+    int width = options.width, height = options.height;
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas fills the page: the window takes its size.
+    double css_w = 0, css_h = 0;
+    if (emscripten_get_element_css_size("#canvas", &css_w, &css_h) == EMSCRIPTEN_RESULT_SUCCESS && css_w > 0) {
+        width = static_cast<int>(css_w);
+        height = static_cast<int>(css_h);
+    }
+#endif
     for (bool es : tries) {
         ask_for(es);
-        SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                         options.height, flags);
+        SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w) continue;
         SDL_GLContext ctx = SDL_GL_CreateContext(w);
         if (!ctx) {
@@ -99,6 +113,17 @@ float GlWindow::pixel_scale() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return w > 0 ? static_cast<float>(pixel_width()) / static_cast<float>(w) : 1.f;
+}
+
+void GlWindow::follow_page() {
+#if defined(__EMSCRIPTEN__)
+    double css_w = 0, css_h = 0;
+    if (emscripten_get_element_css_size("#canvas", &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS || css_w <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != static_cast<int>(css_w) || h != static_cast<int>(css_h))
+        SDL_SetWindowSize(window_, static_cast<int>(css_w), static_cast<int>(css_h));
+#endif
 }
 
 void GlWindow::set_vsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }

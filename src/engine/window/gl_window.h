@@ -34,6 +34,8 @@ public:
     // Window points to surface pixels.
     float pixel_scale() const;
 
+    // In the browser: takes the size the page gives the canvas (elsewhere nothing).
+    void follow_page();
     void set_vsync(bool on);
     void swap();
     // The surface as rows of RGBA bytes, top row first.
