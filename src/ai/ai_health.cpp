@@ -33,7 +33,11 @@ void AiHealth::start() {
 }
 
 void AiHealth::Damage(float amount) {
-    if (run_.dead || !std::isfinite(amount) || amount <= 0.0f) return;
+    if (run_.dead || amount == 0.0f) return;
+    if (!std::isfinite(amount) || amount < 0.0f) {
+        logf("enemy health: damage {} to '{}' refused", amount, game_object().name());
+        return;
+    }
     hit_points_ -= amount;
     if (hit_points_ > 0.0f) return;
     hit_points_ = 0.0f;

@@ -35,7 +35,8 @@ public:
     bool dead() const { return run_.dead; }
 
     // --- operations --------------------------------------------------------------------------
-    // Takes damage. Zero, negative or non-finite amounts and hits on a dead enemy do nothing.
+    // Takes damage. Hits on a dead enemy and zero do nothing; negative or non-finite amounts are
+    // refused with a log line.
     void Damage(float amount);
     // The same, remembering the push of the hit for a ragdoll death.
     void DamageWithForce(float amount, const Vec3& direction, float force);

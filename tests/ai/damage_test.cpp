@@ -208,3 +208,18 @@ TEST_F(AiTest, BadHitPointsAndMultipliersAreRefused) {
         EXPECT_EQ(log.count("refused"), c.kept ? 0 : 2) << c.value;
     }
 }
+
+TEST_F(AiTest, DamageThatIsNotFiniteOrNegativeIsRefused) {
+    EnemyParts enemy;
+    scene([&](Engine& e) {
+        floor(e);
+        enemy = make_enemy(e, {0, 0, 0});
+    });
+    LogCapture log;
+    for (const float bad : {-10.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        enemy.torso->DamageByPlayer(bad);
+    enemy.torso->DamageByPlayer(0);
+    EXPECT_FLOAT_EQ(enemy.health->hit_points(), 100);
+    EXPECT_FALSE(enemy.health->dead());
+    EXPECT_EQ(log.count("refused"), 3);
+}
