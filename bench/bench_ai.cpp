@@ -157,8 +157,9 @@ void run(benchmark::State& state, Population who) {
     state.counters["agents"] = nav.agent_count();
     state.counters["alerted"] = alerted;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-    state.counters["us_per_agent"] = benchmark::Counter(static_cast<double>(frames) * placed * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time of one frame divided by the number of agents.
+    state.counters["per_agent"] = benchmark::Counter(static_cast<double>(frames) * placed,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     vt::set_log_to_stderr(true);
 }
 
