@@ -30,7 +30,7 @@ void WeaponBehavior::update() {
         refresh_aim_ray();
         follow_camera_mode();
         hide_when_reserve_spent();
-        // 1.5: shading of the weapon model (effects)
+        // shading of the weapon model (effects)
         refresh_shot_origin();
         show_ammo();
         if (!unarmed) {
@@ -74,6 +74,7 @@ void WeaponBehavior::read_move_input() { move_ = move_input(); }
 
 void WeaponBehavior::refresh_aim_ray() {
     Transform* cam = rt_.links.camera.get();
+    if (!cam) return;
     Transform* parent = transform().parent();
     weapon_ray_origin_ = cam->position();
     weapon_ray_direction_ = parent ? parent->forward() : transform().forward();

@@ -70,10 +70,11 @@ void WeaponBehavior::WeaponKick() {
         randZkick = 1.5f * roll;
     }
 
-    Transform& cam = *rt_.links.camera;
-    const Vec3 e = to_euler(cam.local_rotation());
-    kickRotation = euler(positive_degrees(e.x) - up, positive_degrees(e.y) - side, positive_degrees(e.z));
-    cam.set_local_rotation(slerp(cam.local_rotation(), kickRotation, kKickSlerp));
+    if (Transform* cam = rt_.links.camera.get()) {
+        const Vec3 e = to_euler(cam->local_rotation());
+        kickRotation = euler(positive_degrees(e.x) - up, positive_degrees(e.y) - side, positive_degrees(e.z));
+        cam->set_local_rotation(slerp(cam->local_rotation(), kickRotation, kKickSlerp));
+    }
 
     if (!useViewClimb || dead_zone) return;
     float vertical = 0, horizontal = 0;
