@@ -1,5 +1,7 @@
 #include "app/game_runner.h"
 
+#include "app/monkey.h"
+
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -72,6 +74,16 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
                 return false;
             }
             out.scene = s;
+        } else if (a == "--monkey") {
+            const std::string* v = value("a number of seconds");
+            double s = 0;
+            if (!v) return false;
+            if (!parse_number(*v, s) || !std::isfinite(s) || s <= 0) {
+                error = "--monkey needs a number of seconds above 0, not '" + *v + "'";
+                return false;
+            }
+            out.monkey = s;
+            out.headless = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             std::uint32_t s = 0;
@@ -126,6 +138,15 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
     vt::random::seed(options.seed);
     set_store(Store::open(common.data_dir));
     game::guard_progress_reads(store());
+    if (options.monkey) {
+        // Its lines go to the log file; standard error keeps the soak's own report.
+        set_log_to_stderr(false);
+        engine.load_scene_now(options.scene);
+        const int status = run_monkey(engine, {*options.monkey, options.seed, options.dt.value_or(1.0 / 60.0)});
+        set_log_to_stderr(true);
+        set_log_file({});
+        return status;
+    }
 #if VT_HAVE_WINDOW
     std::unique_ptr<window::FrontEnd> front;
     if (!options.headless) front = window::FrontEnd::open(options.window, find_content_dir());

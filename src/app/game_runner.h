@@ -17,6 +17,7 @@ struct GameOptions {
     std::optional<double> dt;         // fixed frame time
     int scene = 0;
     std::uint32_t seed = 0;
+    std::optional<double> monkey;  // seconds of game time under random input (headless)
     window::WindowOptions window;  // --window, --fullscreen, --screenshot
 };
 

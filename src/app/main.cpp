@@ -29,7 +29,8 @@ void print_help() {
         "  --frames N          stop after N frames\n"
         "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"
         "  --scene INDEX       build index of the first scene (default 0)\n"
-        "  --seed N            seed of the random generator\n"
+        "  --seed N            seed of the random generator (and of --monkey's input)\n"
+        "  --monkey SECONDS    headless soak: random input for this much game time; exit 1 on a fault\n"
         "  --data-dir DIR      where the game keeps its data\n"
         "  --memory-mb N       memory size the device reports, in MB (default 4096)\n"
         "  --offline           the device reports no network connection\n");

@@ -50,3 +50,24 @@ TEST(CommandLine, VersionNamesTheReleaseAndTheCommitAndWritesNothing) {
         << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
+
+TEST(CommandLine, TheMonkeySoakPlaysEverySceneUnderRandomInputAndReplaysBySeed) {
+    vt::test::TempDir tmp;
+    auto soak = [&](const std::string& name) {
+        const std::string dir = (tmp.path() / name).string();
+        // A value another program stored that the game refuses is not the run's fault.
+        EXPECT_EQ(run_vantage({"--data-dir", dir, "store", "set", "Coins", "int", "-5"}).exit_code, 0);
+        return run_vantage({"--data-dir", dir, "--monkey", "30", "--seed", "7"});
+    };
+    const vt::test::Run first = soak("first");
+    EXPECT_EQ(first.exit_code, 0) << first.out;
+    EXPECT_NE(first.out.find("0 faults"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("scene changes"), std::string::npos) << first.out;
+    // The same seed on the same store plays the same run (the resident size may differ).
+    const vt::test::Run again = soak("again");
+    auto played = [](const std::string& report) { return report.substr(0, report.find("; resident")); };
+    EXPECT_EQ(played(again.out), played(first.out));
+
+    for (const char* bad : {"0", "-1", "soon", "inf"})
+        EXPECT_EQ(run_vantage({"--data-dir", (tmp.path() / "bad").string(), "--monkey", bad}).exit_code, 2) << bad;
+}
