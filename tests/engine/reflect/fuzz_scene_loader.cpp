@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         << R"({"name": "Crate", "components": [{"type": "Target"}], "children": [{"name": "Lid"}]})";
     std::ofstream(dir / "prefabs" / "Spawner.json")
         << R"({"name": "Spawner", "components": [{"type": "Source", "fields": {"object": {"prefab": "Spawner"}}}]})";
-    fuzz::library = std::make_shared<vt::ContentLibrary>(dir);
+    // Built with every component of the game (run_fuzz.sh --all), it reads the shipped content.
+    const char* shipped = std::getenv("FUZZ_CONTENT");
+    fuzz::library = std::make_shared<vt::ContentLibrary>(shipped && *shipped ? std::filesystem::path(shipped) : dir);
     return 0;
 }
 
