@@ -6,6 +6,7 @@
 #include "ai/ai_base.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_list.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
@@ -127,13 +128,8 @@ void AiSystem::add(AiBase& agent) {
 }
 
 void AiSystem::remove(AiBase& agent) {
-    const int slot = agent.run_.slot;
-    if (slot < 0 || slot >= static_cast<int>(agents_.size()) || agents_[static_cast<std::size_t>(slot)] != &agent)
-        return;
-    AiBase* moved = agents_.back();
-    agents_[static_cast<std::size_t>(slot)] = moved;
-    moved->run_.slot = slot;
-    agents_.pop_back();
+    if (agent.run_.slot < 0) return;  // never joined (dead before it woke)
+    swap_remove(agents_, agent, [](AiBase& a) -> int& { return a.run_.slot; });
     agent.run_.slot = -1;
 }
 

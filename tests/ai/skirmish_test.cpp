@@ -15,7 +15,7 @@
 #include "ai_fixture.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/reflect/scene_loader.h"
@@ -195,7 +195,8 @@ TEST_F(EnemyPrefabs, ASkirmishPlaysOutHeadless) {
                     RaycastHit hit;
                     ++shots;
                     gun->MakeSound(from);
-                    if (physics_world().raycast(from, at - from, hit, 200, 1u, QueryTriggers::ignore))
+                    if (physics_queries().raycast(from, at - from, hit,
+                                                  {.max_distance = 200, .layers = 1u, .triggers = QueryTriggers::ignore}))
                         if (auto* box = hit.game_object()->get_component<AiHitBox>()) box->DamageByPlayer(34);
                 }
             }
