@@ -161,7 +161,10 @@ void Engine::find_objects_of_type(std::vector<T*>& out, bool include_inactive) c
 
 template <class T>
 T* Engine::find_object_of_type(bool include_inactive) const {
-    std::vector<Scene*> scenes;
+    // Scene singletons search on every call while their scene has none: the list of scenes keeps
+    // its storage so that such a search allocates nothing.
+    static thread_local std::vector<Scene*> scenes;
+    scenes.clear();
     loaded_scenes(scenes);
     for (Scene* s : scenes)
         for (const auto& o : s->objects())

@@ -28,6 +28,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/routine.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/raycast_hit.h"
 #include "framework/inventory_weapon.h"
 #include "game/weapons/weapon_settings.h"
 
@@ -192,8 +193,18 @@ private:
     bool passes_gates();
     Routine FireOneShot();
     void launch_pellets();
-    // Where a pellet flying along `spray` goes from here is hit resolution's.
+
+    // --- hit resolution (weapon_hits.cpp) ----------------------------------------------------------------
+    // One pellet flying along `spray`: a projectile, a melee swing or a cast of the firearm.
     void resolve_pellet(const Vec3& spray);
+    void cast_firearm_pellet(const Vec3& spray);
+    void melee_cast(const Vec3& spray);
+    void launch_projectile(const Vec3& spray);
+    void HitObject(const RaycastHit& hit, const Vec3& directionArg, bool isSecondCast);
+    // The still missions' finish: the armed shot's hit on an enemy box. False when not armed.
+    bool start_action_shot(GameObject& struck);
+    Routine Flasher();
+    void notify_hit();
     void mark_ready(bool& may_shoot);
     void end_burst();
 

@@ -419,6 +419,4 @@ void WeaponBehavior::launch_pellets() {
     }
 }
 
-void WeaponBehavior::resolve_pellet(const Vec3&) {}
-
 }  // namespace vt::game

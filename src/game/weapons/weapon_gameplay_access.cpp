@@ -1,0 +1,29 @@
+// The gameplay components' way to the player's weapon (see game/gameplay/weapon_access.h),
+// installed when the program starts: the scene's active weapon, its used ammunition and one shot.
+#include "engine/core/engine.h"
+#include "game/gameplay/weapon_access.h"
+#include "game/weapons/weapon_behavior.h"
+
+namespace vt::game {
+
+namespace {
+
+Behaviour* active_weapon() { return engine().find_object_of_type<WeaponBehavior>(false); }
+
+std::int32_t ammo_used(const Behaviour& weapon) {
+    const auto* w = dynamic_cast<const WeaponBehavior*>(&weapon);
+    return w ? w->AmmoUsed : 0;
+}
+
+void fire(Behaviour& weapon) {
+    if (auto* w = dynamic_cast<WeaponBehavior*>(&weapon)) w->Fire();
+}
+
+const bool installed = [] {
+    set_weapon_access({.find = &active_weapon, .ammo_used = &ammo_used, .fire = &fire, .set_auto_fire_aid = nullptr});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace vt::game
