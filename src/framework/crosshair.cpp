@@ -15,14 +15,19 @@ namespace vt {
 VT_COMPONENT(Crosshair, "Crosshair");
 
 void Crosshair::start() {
-    graphic_ = get_component<Graphic>();
+    std::vector<Graphic*> found;
+    game_object().get_components_in_children(found);
+    graphics_.assign(found.begin(), found.end());
+    alphas_.clear();
+    for (Graphic* g : found) alphas_.push_back(g->color.a);
     if (!player) player = engine().find_object_of_type<PlayerAgent>();
 }
 
 void Crosshair::update() {
     PlayerAgent* body = player.get();
     if (!body) return;
-    if (graphic_) graphic_->color.a = body->zoomed ? 0.f : 1.f;
+    for (std::size_t i = 0; i < graphics_.size(); ++i)
+        if (Graphic* g = graphics_[i].get()) g->color.a = body->zoomed ? 0.f : alphas_[i];
 
     float target = 0;
     if (PlayerWalker* w = body->walker.get(); w && w->moving)

@@ -1,6 +1,8 @@
 #pragma once
-// The crosshair: the graphic on the same object is shown while the player is not aiming down the
-// sights and opens with movement (its scale grows with the walker's speed).
+// The crosshair: the graphics on its object and below it are shown while the player is not aiming
+// down the sights, and it opens with movement (its scale grows with the walker's speed).
+#include <vector>
+
 #include <boost/describe.hpp>
 
 #include "engine/core/component.h"
@@ -23,7 +25,8 @@ public:
     BOOST_DESCRIBE_CLASS(Crosshair, (), (player, moveSpread, spreadSpeed), (), ())
 
 private:
-    Graphic* graphic_ = nullptr;
+    std::vector<Ref<Graphic>> graphics_;
+    std::vector<float> alphas_;   // each graphic's own opacity while shown
     float spread_ = 0;
 };
 
