@@ -44,6 +44,8 @@ void AiHealth::Damage(float amount) {
     die();
 }
 
+void AiHealth::TakeDamage(const DamageInfo& hit) { DamageWithForce(hit.amount, hit.direction, 1.0f); }
+
 void AiHealth::DamageWithForce(float amount, const Vec3& direction, float force) {
     if (run_.dead) return;
     const float len = glm::length(direction);

@@ -15,13 +15,14 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "framework/combat/damage.h"
 #include "engine/reflect/scene_event.h"
 
 namespace vt {
 
 class AnimationController;
 
-class AiHealth : public Behaviour {
+class AiHealth : public Behaviour, public Damageable {
 public:
     // --- designer fields (hitPoints is a property, see hit_points) --------------------------------
     Ref<AnimationController> animator;  // plays the death; found on the enemy or its children when empty
@@ -43,6 +44,9 @@ public:
     // The slow-motion death of a killing head hit: sets the player's bullet-time flag (the body
     // ends the episode after its own length). Does nothing while the enemy lives.
     void StartSlowMotionDeath();
+
+    // A blow from the world (an explosion, an arrow): plain damage, with the blow's push.
+    void TakeDamage(const DamageInfo& hit) override;
 
     void start() override;
 

@@ -31,6 +31,16 @@ void AiHitBox::Damage(float amount) { hit(amount, Report::no, nullptr, 0.0f); }
 
 void AiHitBox::DamageByPlayer(float amount) { hit(amount, Report::yes, nullptr, 0.0f); }
 
+void AiHitBox::TakeDamage(const DamageInfo& hit) {
+    if (hit.by_player) DamageByPlayer(hit.amount);
+    else Damage(hit.amount);
+}
+
+Damageable& AiHitBox::area_receiver() {
+    if (AiHealth* h = enemy_health()) return *h;
+    return *this;
+}
+
 void AiHitBox::DamageWithForce(float amount, const Vec3& direction, float force) {
     hit(amount, Report::yes, &direction, force);
 }

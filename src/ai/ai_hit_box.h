@@ -18,12 +18,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "framework/combat/damage.h"
 
 namespace vt {
 
 class AiHealth;
 
-class AiHitBox : public Behaviour {
+class AiHitBox : public Behaviour, public Damageable {
 public:
     // --- designer fields (damageMultiplier is a property) -----------------------------------------
     bool isHeadBox = false;
@@ -39,6 +40,11 @@ public:
 
     // Its enemy's health (looked up once among the parents when `health` is empty).
     AiHealth* enemy_health();
+
+    // A blow from the world: the player's arrows are reported like its shots; an area's blow goes
+    // to the enemy's health once, whichever of its boxes it reaches.
+    void TakeDamage(const DamageInfo& hit) override;
+    Damageable& area_receiver() override;
 
     BOOST_DESCRIBE_CLASS(AiHitBox, (), (isHeadBox, health, Damage, DamageByPlayer), (), ())
 

@@ -5,10 +5,26 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
+#include "framework/combat/damage.h"
 
 namespace vt::game {
 
 VT_COMPONENT(CustomDamageSystem, "CustomDamageSystem");
+
+namespace {
+
+// Arrows and explosions of the combat kit ask the game about scripted targets first.
+const bool scripted_targets_hooked = [] {
+    combat::set_scripted_damage([](GameObject& struck, float damage) {
+        CustomDamageSystem* target = struck.get_component<CustomDamageSystem>();
+        if (!target) return false;
+        target->ApplyDamage(damage);
+        return true;
+    });
+    return true;
+}();
+
+}  // namespace
 
 void CustomDamageSystem::on_enable() { initialHitPoints = hitPoints; }
 

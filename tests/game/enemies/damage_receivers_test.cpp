@@ -2,7 +2,10 @@
 // one-shot reactions, and the two health bars.
 #include <gtest/gtest.h>
 
+#include "ai/ai_health.h"
+#include "ai/ai_hit_box.h"
 #include "engine/physics/box_collider.h"
+#include "framework/combat/damage.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
@@ -167,6 +170,35 @@ TEST_F(DamageReceiverTest, AFloatingBarSitsOverItsObjectRelativeToThePanelCentre
     EXPECT_NEAR(floating->healthBar->anchored_position().y, 0.f, 1e-3f);
     floating->OnHealthChanged(0.25f);
     EXPECT_FLOAT_EQ(floating->game_object().get_component<Image>()->fill_amount(), 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DamageReceiverTest, ArrowsAndBlastsReachScriptedTargetsAndEnemiesOnce) {
+    CustomDamageSystem* crate = nullptr;
+    AiHitBox *head = nullptr, *torso = nullptr;
+    load([&](Scene&, Engine& e) {
+        crate = e.create_object("Crate").add_component<CustomDamageSystem>();
+        GameObject& enemy = e.create_object("Enemy");
+        enemy.add_component<AiHealth>()->set_hit_points(100.f);
+        head = e.create_object("Head", &enemy.transform()).add_component<AiHitBox>();
+        torso = e.create_object("Torso", &enemy.transform()).add_component<AiHitBox>();
+    });
+    EXPECT_TRUE(combat::damage_scripted_target(crate->game_object(), 30.f));
+    EXPECT_FLOAT_EQ(crate->hitPoints, 70.f);
+    EXPECT_FALSE(combat::damage_scripted_target(head->game_object(), 30.f));
+
+    // Both boxes of one enemy name its health as the receiver of an area's blow.
+    EXPECT_EQ(&head->area_receiver(), &torso->area_receiver());
+    DamageInfo blow;
+    blow.amount = 40.f;
+    head->area_receiver().TakeDamage(blow);
+    EXPECT_FLOAT_EQ(head->enemy_health()->hit_points(), 60.f);
+    blow.by_player = true;
+    torso->TakeDamage(blow);
+    EXPECT_FLOAT_EQ(head->enemy_health()->hit_points(), 20.f);
 }
 
 }  // namespace
