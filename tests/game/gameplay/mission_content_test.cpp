@@ -12,6 +12,12 @@
 #include "engine/reflect/build_list.h"
 #include "engine/storage/store.h"
 #include "engine/ui/text.h"
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "framework/input_state.h"
+#include "framework/look_controller.h"
+#include "framework/player_mover.h"
 #include "framework/player_walker.h"
 #include "game/gameplay/enemy_count_manager.h"
 #include "game/gameplay/game_play_manager.h"
@@ -146,6 +152,41 @@ TEST_F(MissionContentTest, CampaignLevelOneIsWonByDowningItsTargets) {
     EXPECT_TRUE(GamePlayManager::Instance()->IsCompleted);
     EXPECT_EQ(store().get_string("Level2"), "Done");
     EXPECT_GT(store().get_int(keys::Coins), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The player of campaign level 1, placed in front of a target and holding the fire button as the
+// on-screen control does: the gun's shots reach the target's hit boxes.
+TEST_F(MissionContentTest, HeldFireOnTheOnScreenButtonDownsATargetInFront) {
+    store().set_string(keys::TutorialDone, keys::Done);
+    store().set_int(keys::Mode, 0);
+    store().set_int(keys::CurrentLevel, 1);
+    engine.load_scene_now(2);
+    frames(5);
+    GameObject* target = at("LevelMode/Target 1");
+    ASSERT_NE(target, nullptr);
+    auto* health = target->get_component<AiHealth>();
+    const float before = health->hit_points();
+    auto* mover = engine.find_object_of_type<PlayerMover>();
+    auto* input = engine.find_object_of_type<InputState>();
+    ASSERT_TRUE(mover && input);
+    const Vec3 at_target = target->transform().position();
+    mover->MovePlayer(at_target + Vec3(0.f, 0.1f, -5.f), 0.f, -6.f);
+    frames(20);  // the gun's ready time after the scene starts
+    auto* look = engine.find_object_of_type<LookController>();
+    const Transform* eye = &Camera::main()->transform();
+    for (int i = 0; i < 600 && !health->dead(); ++i) {  // taps: the pistol fires once per press
+        const Vec3 to = target->transform().position() + Vec3(0.f, 1.2f, 0.f) - eye->position();
+        look->SetLook(glm::degrees(std::atan2(to.x, to.z)),
+                      glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z))));
+        if (i % 4 < 2) input->hold_touch(PlayerAction::fire);
+        frames(1);
+    }
+    EXPECT_LT(health->hit_points(), before);
+    EXPECT_TRUE(health->dead());
 }
 
 }  // namespace
