@@ -1,7 +1,7 @@
 #pragma once
 // Brings a wave's enemies in one after another: each kill counted here activates the next enemy
-// of the list after a random 2 to 5 seconds of game time. Kills beyond the end of the list bring
-// in nobody.
+// of the list after a random 2 to 5 seconds of game time (the first one, up to the kill count,
+// not yet in). Kills beyond the end of the list bring in nobody.
 #include <cstdint>
 #include <vector>
 

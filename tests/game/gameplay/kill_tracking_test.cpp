@@ -130,4 +130,25 @@ TEST_F(KillTrackingTest, AWaveBringsTheNextEnemyInTwoToFiveSecondsAfterEachKill)
     EXPECT_EQ(wave->CurrentlySpawned, 3);
 }
 
+TEST_F(KillTrackingTest, TwoKillsWithinOneDelayBringInTwoEnemiesWithoutSkippingOne) {
+    random::seed(11);
+    WaveController* wave = nullptr;
+    std::vector<GameObject*> enemies;
+    load([&](Scene&, Engine& e) {
+        for (int i = 0; i < 4; ++i) {
+            GameObject& o = e.create_object("Wave " + std::to_string(i));
+            o.set_active(i < 2);
+            enemies.push_back(&o);
+        }
+        wave = e.create_object("Wave").add_component<WaveController>();
+        wave->CurrentlySpawned = 1;
+        for (GameObject* o : enemies) wave->Enemies.emplace_back(o);
+    });
+    wave->GotKillHandler();
+    wave->GotKillHandler();
+    seconds(5.1);
+    EXPECT_TRUE(enemies[2]->active_self());
+    EXPECT_TRUE(enemies[3]->active_self());
+}
+
 }  // namespace

@@ -190,3 +190,61 @@ TEST_F(MissionContentTest, HeldFireOnTheOnScreenButtonDownsATargetInFront) {
 }
 
 }  // namespace
+
+namespace {
+
+// Challenge 2 on map 4 (five head hits) and zombie mission 1 on map 2 (a wave brought in kill by
+// kill): each completes through its own rule and pays its flat reward once.
+TEST_F(MissionContentTest, AChallengeAndAZombieMissionCompleteByTheirRules) {
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::string_view key;
+        int value, scene;
+        const char* unlock;
+    } cases[] = {{"challenge 2", Mode::Challenge, keys::CurrentChallenge, 2, 4, "Challenge3"},
+                 {"zombie 1", Mode::Zombie, keys::CurrentZombieLevel, 0, 2, "ZombieLevel2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().delete_all();
+        store().set_string(keys::TutorialDone, keys::Done);
+        store().set_int(keys::Mode, static_cast<int>(c.mode));
+        store().set_int(c.key, c.value);
+        store().set_int(keys::Coins, 0);
+        engine.load_scene_now(c.scene);
+        frames(1);
+        at("Mission/Modes")->send_message("ChallengeHandler");  // the objective panel's start button
+        frames(1);
+        const char* counter_path = c.mode == Mode::Challenge ? "Challenge/Targets/Counter" : "Survival/Wave 1/Counter";
+        auto* counter = at(counter_path)->get_component<EnemyCountManager>();
+        ASSERT_NE(counter, nullptr);
+        if (c.mode == Mode::Challenge) {
+            // head hits on the first target until the fifth completes the challenge
+            std::vector<AiHitBox*> boxes;
+            counter->AllEnemy.front()->get_components_in_children(boxes);
+            AiHitBox* head = nullptr;
+            for (AiHitBox* b : boxes)
+                if (b->isHeadBox) head = b;
+            ASSERT_NE(head, nullptr);
+            for (int i = 0; i < 4; ++i) head->DamageByPlayer(1.f);
+            EXPECT_FALSE(GamePlayManager::Instance()->IsCompleted);
+            head->DamageByPlayer(1.f);
+        } else {
+            // each kill brings the next zombie in 2 to 5 seconds later
+            for (const Ref<GameObject>& zombie : counter->AllEnemy) {
+                for (int wait = 0; wait < 200 && !zombie->active_in_hierarchy(); ++wait) frames(1);
+                ASSERT_TRUE(zombie->active_in_hierarchy()) << zombie->name();
+                std::vector<AiHitBox*> boxes;
+                zombie->get_components_in_children(boxes);
+                for (int shot = 0; shot < 40 && !boxes.front()->enemy_health()->dead(); ++shot) boxes.front()->Damage(50.f);
+                frames(1);
+            }
+            seconds(3);
+        }
+        EXPECT_TRUE(GamePlayManager::Instance()->IsCompleted);
+        EXPECT_EQ(store().get_string(c.unlock), "Done");
+        EXPECT_EQ(store().get_int(keys::Coins), 1000);
+    }
+}
+
+}  // namespace
