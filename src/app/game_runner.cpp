@@ -120,7 +120,13 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
         set_log_to_stderr(true);
         early_lines = early.lines();
     }
+#if defined(__EMSCRIPTEN__)
+    // In a page the frames run after this function has handed the browser its turn (see
+    // FrontEnd::run): what they use must outlive the function's frame.
+    Engine& engine = *new Engine;
+#else
     Engine engine;
+#endif
     if (!list.empty()) engine.set_build_list(std::move(list));
     const int scenes = static_cast<int>(engine.build_list().size());
     if (options.scene >= scenes) {

@@ -48,7 +48,8 @@ async function waitForLog(page, text, ms) {
 
 // How much of the page's picture is not one flat colour (0..1), measured in the page itself.
 async function variety(page, file) {
-  const shot = await page.screenshot({ path: file, encoding: "base64" });
+  const shot = await page.screenshot({ encoding: "base64" });
+  writeFileSync(file, Buffer.from(shot, "base64"));
   return page.evaluate(async (b64) => {
     const img = new Image();
     img.src = "data:image/png;base64," + b64;

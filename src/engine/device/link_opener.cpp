@@ -89,7 +89,10 @@ bool open_link(std::string_view link) {
 #if defined(__EMSCRIPTEN__)
     // In a page the browser opens it, in a new tab (the link was checked above).
     const std::string text(link);
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, text.c_str());
+#pragma clang diagnostic pop
     logf("opening link: {}", link);
     return true;
 #endif
