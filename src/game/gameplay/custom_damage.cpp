@@ -33,6 +33,9 @@ void CustomDamage::on_collision_enter(const Collision& collision) {
         if (finish) finish->CalculateDistance = false;
         if (PlayerAgent* body = finish ? finish->Player.get() : engine().find_object_of_type<PlayerAgent>())
             body->bulletTime = false;
+        // The shot took the look away from the player; it is given back with the impact.
+        if (finish)
+            if (LookController* look = finish->lockScreen.get()) look->set_enabled(true);
         if (collision.collider) collision.collider->set_enabled(false);
         if (finish)
             if (LerpCam* follow = finish->LerpCameraScript.get()) follow->Lerp = false;

@@ -2,7 +2,8 @@
 // The camera bullet's impact: on an enemy hit box it splashes blood at every contact point, plays
 // the death sound on its own detached source (heard through the audio pause), deals the box 500
 // points as the player's damage, ends the slow motion and stops the follow camera, and leaves that
-// camera in the scene. Whatever it hits, the bullet is then destroyed. A bullet that hits a wall
+// camera in the scene, and gives the player back the look the shot took. Whatever it hits, the
+// bullet is then destroyed. A bullet that hits a wall
 // leaves the slow motion on until something else ends bullet time.
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "game/gameplay/freeze_scene.h"
 
+#include "ai/ai_base.h"
 #include "ai/ai_health.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/core/engine.h"
@@ -25,6 +26,9 @@ void FreezeScene::Freeze() {
     GameObject* target = TargetEnemy.get();
     if (!target) return;
     if (NavAgent* agent = target->get_component<NavAgent>()) agent->set_enabled(false);
+    // The enemy's own agent would go on turning and firing where it stands: the frozen target is
+    // still in every way.
+    if (AiBase* brain = target->get_component<AiBase>()) brain->set_enabled(false);
     if (AiHealth* health = target->get_component<AiHealth>()) {
         if (AnimationController* animator = health->animator.get()) animator->set_enabled(false);
         health->bodyRemovalDelay = kBodyStays;

@@ -33,6 +33,7 @@
 #include "framework/combat/npc_health.h"
 #include "framework/combat/npc_hit_zone.h"
 #include "framework/combat/object_pool.h"
+#include "framework/look_controller.h"
 #include "framework/player_agent.h"
 #include "framework/player_walker.h"
 #include "game/enemies/custom_damage_system.h"
@@ -314,6 +315,8 @@ Routine WeaponBehavior::Flasher() {
     }
     Fire();
     if (PlayerAgent* agent = rt_.links.agent.get()) agent->bulletTime = false;
+    if (finish)
+        if (LookController* look = finish->lockScreen.get()) look->set_enabled(true);  // the shot is over
     if (finish)
         if (GameObject* target = finish->TargetEnemy.get())
             if (AiHealth* health = target->get_component<AiHealth>()) health->Damage(kActionShotKill);

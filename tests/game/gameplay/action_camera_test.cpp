@@ -180,6 +180,9 @@ TEST_F(FinishTest, TheCameraBulletKillsAHitBoxAndEndsTheSlowMotionButAWallOnlySt
         GameObject& follow = engine.create_object("Camera", &bullet.transform());
         follow.set_active(false);
         body()->bulletTimeLength = 0.f;  // only clearing ends this episode
+        auto* look = body()->game_object().add_component<LookController>();
+        look->set_enabled(false);  // taken by the shot
+        finish->lockScreen = look;
         body()->bulletTime = true;
         finish->Projectile = &bullet;
         finish->CalculateDistance = true;
@@ -189,6 +192,7 @@ TEST_F(FinishTest, TheCameraBulletKillsAHitBoxAndEndsTheSlowMotionButAWallOnlySt
         if (on_enemy) {
             EXPECT_TRUE(struck->transform().parent()->game_object().get_component<AiHealth>()->dead());
             EXPECT_FALSE(finish->CalculateDistance);
+            EXPECT_TRUE(look->enabled());  // the player has the look back
             EXPECT_NE(engine.find("Camera", true), nullptr);  // the follow camera stays in the scene
         }
     }
