@@ -1,7 +1,9 @@
 // The gameplay components' way to the player's weapon (see game/gameplay/weapon_access.h),
-// installed when the program starts: the scene's active weapon, its used ammunition and one shot.
+// installed when the program starts: the scene's active weapon, its used ammunition, one shot and
+// the AutoShoot switch.
 #include "engine/core/engine.h"
 #include "game/gameplay/weapon_access.h"
+#include "game/weapons/auto_shoot.h"
 #include "game/weapons/weapon_behavior.h"
 
 namespace vt::game {
@@ -19,8 +21,12 @@ void fire(Behaviour& weapon) {
     if (auto* w = dynamic_cast<WeaponBehavior*>(&weapon)) w->Fire();
 }
 
+void set_auto_fire_aid(bool on) {
+    if (AutoShoot* aid = AutoShoot::Instance()) aid->canUse = on;
+}
+
 const bool installed = [] {
-    set_weapon_access({.find = &active_weapon, .ammo_used = &ammo_used, .fire = &fire, .set_auto_fire_aid = nullptr});
+    set_weapon_access({.find = &active_weapon, .ammo_used = &ammo_used, .fire = &fire, .set_auto_fire_aid = &set_auto_fire_aid});
     return true;
 }();
 

@@ -1,0 +1,39 @@
+#include "game/weapons/auto_shoot.h"
+
+#include "ai/ai_hit_box.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/reflect/component_registration.h"
+#include "engine/storage/store.h"
+#include "framework/combat/npc_brain.h"
+#include "framework/combat/npc_hit_zone.h"
+#include "game/progress/progress_keys.h"
+#include "game/weapons/view_ray.h"
+#include "game/weapons/weapon_behavior.h"
+
+namespace vt::game {
+
+VT_COMPONENT(AutoShoot, "AutoShoot");
+
+AutoShoot* AutoShoot::Instance() { return SceneSingleton<AutoShoot>::instance(); }
+
+void AutoShoot::awake() {
+    SceneSingleton<AutoShoot>::set_instance(this);
+    canUse = auto_fire_setting_on();
+    still_mission_ = store().get_int(keys::Mode, 0) == static_cast<std::int32_t>(Mode::Still);
+}
+
+void AutoShoot::start() { ray_.link(*this); }
+
+void AutoShoot::late_update() {
+    if (!canUse || still_mission_) return;
+    const GameObject* struck = ray_.cast(*this, unarmedCrosshairRange, unarmedCrosshairMask);
+    if (!struck) return;
+    const AiHitBox* box = struck->get_component<AiHitBox>();
+    const NpcBrain* brain = struck->get_component<NpcBrain>();
+    if (const NpcHitZone* zone = struck->get_component<NpcHitZone>()) brain = zone->npcBrain.get();
+    if (!box && !brain) return;
+    if (WeaponBehavior* weapon = ray_.weapon()) weapon->Fire();
+}
+
+}  // namespace vt::game
