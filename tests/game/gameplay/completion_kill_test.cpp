@@ -40,10 +40,12 @@ void complete(GamePlayManager& gm, int n) {
     gm.GameComplete();
 }
 
+constexpr int kNoStore = 3;  // the child could not open its store (a full disk, say): no trial
+
 [[noreturn]] void run_completions(const std::filesystem::path& dir, int report_fd, unsigned seed) {
+    set_store(Store::open(dir));  // says why on standard error when it cannot
+    if (store().in_memory()) _exit(kNoStore);
     set_log_to_stderr(false);
-    set_store(Store::open(dir));
-    if (store().in_memory()) _exit(3);
     std::minstd_rand pause(seed);
     bool first = true;
     store().set_batch_write_hook([&](std::string_view) {
@@ -96,6 +98,7 @@ TEST_F(GameplayTest, KilledAtRandomMomentsOfItsCompletionsTheGameLeavesOnlyWhole
     int inside_a_batch = 0;
     int half_completions = 0;
     constexpr int kTrials = 100;
+    int no_store = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(trial);
         vt::test::TempDir dir;
@@ -121,6 +124,11 @@ TEST_F(GameplayTest, KilledAtRandomMomentsOfItsCompletionsTheGameLeavesOnlyWhole
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNoStore && no_store < 5) {
+            ++no_store;  // the machine, not the game: play the trial again
+            --trial;
+            continue;
+        }
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
         if (last == kFirstWrite) ++inside_a_batch;
 
