@@ -21,6 +21,7 @@
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "engine/core/log.h"
 #include "framework/combat/arrow_projectile.h"
 #include "framework/combat/breakable_prop.h"
@@ -35,6 +36,7 @@
 #include "framework/combat/object_pool.h"
 #include "framework/look_controller.h"
 #include "framework/player_agent.h"
+#include "framework/player_camera.h"
 #include "framework/player_walker.h"
 #include "game/enemies/custom_damage_system.h"
 #include "game/gameplay/freeze_scene.h"
@@ -148,10 +150,13 @@ void WeaponBehavior::melee_cast(const Vec3& spray) {
     const float height = walker ? walker->playerHeightMod : 0.f;
     const Vec3 along = third_person() ? cam->forward() : weaponLookDirection + spray;
     const Vec3 push = third_person() ? cam->forward() : spray;
+    // In third person the swing also spans the camera's distance behind the player.
+    const PlayerCamera* view = rt_.links.player_camera.get();
+    const float reach = rangeAmt + (third_person() && view ? view->zoomDistance : 0.f);
     RaycastHit hit;
     if (physics_queries().sphere_cast(cam->position(), radius, along, hit,
-                                      {.max_distance = rangeAmt + rangeAmt * height * 0.5f, .layers = bulletMask}) ||
-        physics_queries().raycast(cam->position(), along, hit, {.max_distance = rangeAmt, .layers = bulletMask}))
+                                      {.max_distance = reach + rangeAmt * height * 0.5f, .layers = bulletMask}) ||
+        physics_queries().raycast(cam->position(), along, hit, {.max_distance = reach, .layers = bulletMask}))
         HitObject(hit, push, false);
 }
 
@@ -186,7 +191,11 @@ void WeaponBehavior::launch_projectile(const Vec3& spray) {
         arrow->damageAddAmt = arrow->damageAdd * fireHoldMult;
         arrow->velFactor = fireHoldMult;
         arrow->objectPoolIndex = projectilePoolIndex;
-        arrow->visibleDelay = 0.f;
+        // Hidden for a moment where it would show inside the view: a near clip plane that close, or
+        // the camera behind the player.
+        const Camera* lens = cam->game_object().get_component<Camera>();
+        const bool close_view = (lens && lens->near_clip_plane < 0.1f) || third_person();
+        arrow->visibleDelay = close_view && !dead_zone_aiming() ? 0.2f : 0.f;
     }
     RigidBody* body = shot->get_component<RigidBody>();
     projBody = body;
