@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/reflect/build_list.h"
+#include "engine/reflect/scene_loader.h"
 #include "engine/storage/store.h"
 #include "game/progress/progress_ranges.h"
 #if VT_HAVE_WINDOW
@@ -74,6 +75,10 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
                 return false;
             }
             out.scene = s;
+        } else if (a == "--scene-file") {
+            const std::string* v = value("a scene file");
+            if (!v) return false;
+            out.scene_file = *v;
         } else if (a == "--monkey") {
             const std::string* v = value("a number of seconds");
             double s = 0;
@@ -120,6 +125,20 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
         set_log_to_stderr(true);
         early_lines = early.lines();
     }
+    // A scene file of its own runs as one more entry after the build list, checked before anything
+    // is written.
+    std::optional<int> start_at;
+    if (!options.scene_file.empty()) {
+        auto library = std::make_shared<ContentLibrary>(find_content_dir());
+        Problems problems;
+        if (!library->stage_scene_file(options.scene_file, problems)) {
+            for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+            std::fprintf(stderr, "vantage: --scene-file %s was refused\n", options.scene_file.string().c_str());
+            return 2;
+        }
+        start_at = static_cast<int>(list.size());
+        list.push_back(library->definition(options.scene_file.stem().string(), options.scene_file));
+    }
 #if defined(__EMSCRIPTEN__)
     // In a page the frames run after this function has handed the browser its turn (see
     // FrontEnd::run): what they use must outlive the function's frame.
@@ -129,6 +148,7 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
 #endif
     if (!list.empty()) engine.set_build_list(std::move(list));
     const int scenes = static_cast<int>(engine.build_list().size());
+    const int first_scene = start_at.value_or(options.scene);
     if (options.scene >= scenes) {
         for (const std::string& line : early_lines) std::fprintf(stderr, "%s\n", line.c_str());
         std::fprintf(stderr, "vantage: --scene %d is not in the build list (0..%d)\n", options.scene, scenes - 1);
@@ -147,7 +167,7 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
     if (options.monkey) {
         // Its lines go to the log file; standard error keeps the soak's own report.
         set_log_to_stderr(false);
-        engine.load_scene_now(options.scene);
+        engine.load_scene_now(first_scene);
         const int status = run_monkey(engine, {*options.monkey, options.seed, options.dt.value_or(1.0 / 60.0)});
         set_log_to_stderr(true);
         set_log_file({});
@@ -158,7 +178,7 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
     if (!options.headless) front = window::FrontEnd::open(options.window, find_content_dir());
     if (front) {
         front->attach(engine);
-        engine.load_scene_now(options.scene);
+        engine.load_scene_now(first_scene);
         // A frame count or a frame time makes a run that replays the same: fixed steps.
         std::optional<double> fixed = options.dt;
         if (!fixed && options.frames) fixed = 1.0 / 60.0;
@@ -176,7 +196,7 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
         logf("no window: the screenshot {} is not written", options.window.screenshot.string());
     const double dt = options.dt.value_or(1.0 / 60.0);
     const bool paced = !options.frames.has_value();
-    engine.load_scene_now(options.scene);
+    engine.load_scene_now(first_scene);
     auto next = std::chrono::steady_clock::now();
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         engine.step(dt);

@@ -1,6 +1,7 @@
 #pragma once
 // Parsing of the game's command line and the frame loop over the build list.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct GameOptions {
     std::optional<long long> frames;  // stop after this many frames
     std::optional<double> dt;         // fixed frame time
     int scene = 0;
+    std::filesystem::path scene_file;  // a scene outside the build list to start in (after the list)
     std::uint32_t seed = 0;
     std::optional<double> monkey;  // seconds of game time under random input (headless)
     window::WindowOptions window;  // --window, --fullscreen, --screenshot

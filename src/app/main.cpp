@@ -29,6 +29,7 @@ void print_help() {
         "  --frames N          stop after N frames\n"
         "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"
         "  --scene INDEX       build index of the first scene (default 0)\n"
+        "  --scene-file FILE   start in this scene file instead (it runs after the build list)\n"
         "  --seed N            seed of the random generator (and of --monkey's input)\n"
         "  --monkey SECONDS    headless soak: random input for this much game time; exit 1 on a fault\n"
         "  --data-dir DIR      where the game keeps its data\n"

@@ -14,6 +14,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/character_mover.h"
+#include "engine/reflect/build_list.h"
+#include "engine/reflect/scene_loader.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -343,6 +345,46 @@ TEST_F(ControllerTest, TheRespawnVolumePutsAnyTwoDimensionalBodyAtItsNode) {
     });
     frames(3);
     EXPECT_NEAR(glm::distance(crate->transform().position(), Vec3(1, 2, 3)), 0.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo course loads, its vertical ladder is climbed and its pit floor sends the player back.
+TEST(ControllerDemo, TheCourseIsClimbedAndItsPitRespawns) {
+    Engine engine;
+    auto lib = std::make_shared<ContentLibrary>(find_content_dir());
+    Problems p;
+    auto staged = lib->stage_scene_file(find_content_dir() / "scenes" / "controller_demo.json", p);
+    ASSERT_TRUE(staged) << p.front().text();
+    engine.set_build_list({SceneDefinition{"Demo", [staged](Scene&, Engine& e) { staged->build(e); }}});
+    engine.load_scene_now(0);
+    ScriptedInput& keys = InputSystem::ensure(engine).use_scripted_source();
+    auto* pc = engine.find_object_of_type<playercontroller>();
+    ASSERT_NE(pc, nullptr);
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.step(0.02);
+    };
+    run(100);
+    pc->transform().set_position({-8.f, 0.05f, 9.5f});  // at the foot of the vertical ladder
+    run(5);
+    keys.hold_button("Jump");
+    run(2);
+    keys.release_button("Jump");
+    keys.hold_key(KeyCode::w);
+    auto* mover = pc->game_object().get_component<CharacterMover>();
+    float stood_at = 0.f;  // the highest ground walked on: the ledge on top of the wall
+    for (int i = 0; i < 250; ++i) {
+        run(1);
+        if (mover->is_grounded()) stood_at = std::max(stood_at, pc->transform().position().y);
+    }
+    keys.release_key(KeyCode::w);
+    EXPECT_GT(stood_at, 5.9f) << "not up the wall";
+
+    pc->transform().set_position({0.f, -30.f, 30.f});  // beyond the ground's edge, falling
+    run(100);
+    EXPECT_NEAR(glm::distance(pc->transform().position(), Vec3(0.f, 0.05f, -2.f)), 0.f, 1.f);
 }
 
 }  // namespace
