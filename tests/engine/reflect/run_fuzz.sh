@@ -4,6 +4,8 @@
 #   tests/engine/reflect/run_fuzz.sh 600          a longer session by hand
 #   tests/engine/reflect/run_fuzz.sh 60 --all     with every component the game ships, on the
 #                                                 shipped content (what CI runs)
+#   tests/engine/reflect/run_fuzz.sh build [--all]  only build the target (started early, beside
+#                                                 the main build)
 # Without --all only the engine's core and reflection are built, with the target's own two
 # components: quick enough for every test run. The inputs start from the shipped scenes and
 # prefabs, the bad-file corpus and the kept corpus in fuzz_corpus/ (every crash ever found goes
@@ -50,12 +52,17 @@ if [ ${#stale[@]} -gt 0 ]; then
   printf '%s\n' "${stale[@]}" | xargs -P "${FUZZ_JOBS:-$(nproc)}" -I{} bash -c 's="${1%%|*}"; o="${1##*|}"; "$0" "${@:2}" -c "$s" -o "$o"' \
     "$cxx" {} "${flags[@]}"
 fi
-"$cxx" -fsanitize=fuzzer,address,undefined "${objects[@]}" "${libs[@]}" -o "$work/fuzz_scene_loader"
+exe="$work/fuzz_scene_loader"
+newest=$(ls -t "${objects[@]}" | head -n 1)
+if [ ! -x "$exe" ] || [ "$newest" -nt "$exe" ]; then
+  "$cxx" -fsanitize=fuzzer,address,undefined "${objects[@]}" "${libs[@]}" -o "$exe"
+fi
+[ "$seconds" = build ] && exit 0
 
 kept="$src/tests/engine/reflect/fuzz_corpus"
 seeds=("$src"/content/scenes "$src"/content/prefabs "$src"/tests/engine/reflect/bad "$kept")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:abort_on_error=1"
-"$work/fuzz_scene_loader" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+"$exe" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$work/crashes/" "$work/corpus" "${seeds[@]}" 2>&1 | tail -n 25
 status="${PIPESTATUS[0]}"
 if [ "$status" -ne 0 ]; then

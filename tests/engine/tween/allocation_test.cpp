@@ -1,36 +1,19 @@
-// Running tweens must update without touching the heap. This binary counts every allocation
-// through a replaced global operator new.
+// Running tweens must update without touching the heap (the shared allocation counter counts
+// every allocation of the test binary).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/tween/text_typewriter.h"
 #include "tween_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vt;
 using vt::test::TweenTest;
 
 TEST_F(TweenTest, RunningTweensUpdateWithoutAllocating) {
     tweens().set_default_ease(Ease::in_out_expo);
-    const long at_start = g_allocations.load();
+    const long at_start = static_cast<long>(vt::allocation_count());
     std::vector<Transform*> movers;
     std::vector<Text*> labels;
     for (int i = 0; i < 40; ++i) {
@@ -53,11 +36,11 @@ TEST_F(TweenTest, RunningTweensUpdateWithoutAllocating) {
     frames(1);
     writer->type("A briefing typed out letter by letter.");
     frames(1);  // first updates done
-    ASSERT_GT(g_allocations.load(), at_start);  // the counter sees the set-up
+    ASSERT_GT(static_cast<long>(vt::allocation_count()), at_start);  // the counter sees the set-up
 
-    const long before = g_allocations.load();
+    const long before = static_cast<long>(vt::allocation_count());
     frames(100);
-    const long during = g_allocations.load() - before;
+    const long during = static_cast<long>(vt::allocation_count()) - before;
     EXPECT_EQ(during, 0);
     EXPECT_EQ(tweens().running(), 40 * 3 + 3);
     EXPECT_TRUE(writer->is_typing());
