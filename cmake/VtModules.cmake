@@ -13,8 +13,9 @@ function(vt_warnings target)
                          -Wold-style-cast -Wcast-align -Woverloaded-virtual
                          -Wimplicit-fallthrough)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # g++ 12 reports std::string copies as overlapping at -O2 (a false positive of its own).
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    # g++ 12 reports std::string copies as overlapping or out of bounds at -O2 (false positives of
+    # its own, seen with the precompiled headers of the release build).
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds)
   endif()
   if(VT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -106,6 +106,7 @@ TEST_F(UiTransitionTest, EnableAndDisableEventsFollowTheirFlagsAndBadSoundsAreLo
     slide->PlaySound(0);
     slide->PlaySound(-1);
     EXPECT_EQ(log.count("no transition sound"), 2);
+    slide->PerformOnDisable = false;  // the engine's teardown disables it after the counters are gone
 }
 
 }  // namespace
