@@ -14,13 +14,19 @@
 #include "engine/ui/text.h"
 #include <cmath>
 
+#include "engine/audio/sound_source.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_group.h"
 #include "framework/input_state.h"
 #include "framework/look_controller.h"
 #include "framework/player_mover.h"
 #include "framework/player_walker.h"
+#include "game/enemies/done_cctv_player_detection.h"
 #include "game/gameplay/enemy_count_manager.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/objectives/cam_transition.h"
+#include "game/objectives/door_manager.h"
 #include "game/progress/progress_keys.h"
 #include "support/engine_fixture.h"
 
@@ -40,6 +46,21 @@ protected:
         return t ? &t->game_object() : nullptr;
     }
     void seconds(double s) { frames(static_cast<int>(s / dt + 0.5)); }
+    // Campaign level `level` in its map, played two frames in.
+    void start_campaign(int level, int scene) {
+        store().set_string(keys::TutorialDone, keys::Done);
+        store().set_int(keys::Mode, 0);
+        store().set_int(keys::CurrentLevel, level);
+        engine.load_scene_now(scene);
+        frames(2);
+    }
+    // The log's lines other than the scene loads.
+    static std::string unexpected_lines(const LogCapture& log) {
+        std::string lines;
+        for (const std::string& line : log.lines())
+            if (line.find("loaded") == std::string::npos) lines += line + "\n";
+        return lines;
+    }
     void SetUp() override {
         set_store(Store::open_in_memory());
         dt = 0.05;
@@ -63,8 +84,10 @@ TEST_F(MissionContentTest, EveryMissionLoadsAndPlaysCleanly) {
     const Mission missions[] = {
         {"campaign 1", Mode::Campaign, keys::CurrentLevel, 1, 2, 0, 1, "Mission/Stats", true},
         {"campaign 2", Mode::Campaign, keys::CurrentLevel, 2, 3, 1, 0, "Mission/Stats", true},
+        {"campaign 3", Mode::Campaign, keys::CurrentLevel, 3, 4, 1, 1, "Mission/Stats", true},
         {"campaign 4", Mode::Campaign, keys::CurrentLevel, 4, 4, 2, 1, "Mission/Stats", true},
         {"campaign 5 on map 2", Mode::Campaign, keys::CurrentLevel, 5, 2, 1, 1, "Mission/Stats", true},
+        {"campaign 6", Mode::Campaign, keys::CurrentLevel, 6, 3, 0, 0, "Mission/Stats", true},
         {"challenge 0", Mode::Challenge, keys::CurrentChallenge, 0, 2, 0, 1, "Challenge/Targets/Counter", false},
         {"challenge 2", Mode::Challenge, keys::CurrentChallenge, 2, 4, 1, 0, "Challenge/Targets/Counter", false},
         {"zombie 1", Mode::Zombie, keys::CurrentZombieLevel, 0, 2, 2, 1, "Survival/Wave 1/Counter", false},
@@ -91,10 +114,7 @@ TEST_F(MissionContentTest, EveryMissionLoadsAndPlaysCleanly) {
             at("Mission/Modes")->send_message("ChallengeHandler");
         }
         frames(200);
-        std::string lines;
-        for (const std::string& line : log.lines())
-            if (line.find("loaded") == std::string::npos) lines += line + "\n";
-        EXPECT_EQ(lines, "");
+        EXPECT_EQ(unexpected_lines(log), "");
 
         GameObject* host = at(m.counter_path);
         ASSERT_NE(host, nullptr);
@@ -245,6 +265,74 @@ TEST_F(MissionContentTest, AChallengeAndAZombieMissionCompleteByTheirRules) {
         EXPECT_EQ(store().get_string(c.unlock), "Done");
         EXPECT_EQ(store().get_int(keys::Coins), 1000);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Campaign level 3 on map 4: the guard hut's door slides open under the player's gaze, the camera
+// switch inside offers its button while looked at, the security camera that spots the player on the
+// approach raises its alarm 3 s later (the alarm squad comes out, the siren plays), and the switch
+// button turns the camera off.
+TEST_F(MissionContentTest, CampaignLevelThreeHasAGazeDoorAndASecurityCameraWithItsAlarm) {
+    LogCapture log;
+    start_campaign(3, 4);
+    auto* mover = engine.find_object_of_type<PlayerMover>();
+    ASSERT_NE(mover, nullptr);
+
+    GameObject* button = at("LevelMode/Level Group 0/Switch UI/Switch Off");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->active_self());
+
+    GameObject* squad = at("LevelMode/Level Group 0/Alarm Squad");
+    auto* cctv = at("LevelMode/Level Group 0/Security Camera")->get_component<DoneCCTVPlayerDetection>();
+    ASSERT_TRUE(squad && cctv);
+    mover->MovePlayer({14.f, 0.1f, -17.f}, 45.f, 0.f);  // on the approach, inside the camera's sweep
+    for (int i = 0; i < 200 && !cctv->PlayerDetected; ++i) frames(1);
+    ASSERT_TRUE(cctv->PlayerDetected);
+    EXPECT_FALSE(squad->active_self());
+    seconds(3.2);
+    EXPECT_TRUE(squad->active_self());
+    const SoundSource* siren = at("LevelMode/Level Group 0/Security Camera/Alarm")->get_component<SoundSource>();
+    EXPECT_TRUE(siren->is_playing());
+
+    auto* door = at("Guard Hut/Door")->get_component<DoorManager>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->IsClosed);
+    mover->MovePlayer({-15.f, 0.1f, -36.f}, 270.f, 0.f);  // before the door, looking at it
+    seconds(2.5);
+    EXPECT_FALSE(door->IsClosed);
+    EXPECT_NEAR(glm::distance(door->transform().position(), door->EndValue), 0.f, 0.01f);
+
+    mover->MovePlayer({-19.5f, 0.1f, -36.f}, 270.f, 0.f);  // inside, facing the switch
+    frames(3);
+    EXPECT_TRUE(button->active_self());
+
+    button->get_component<Button>()->press();
+    EXPECT_FALSE(cctv->IsCamWorking);
+    EXPECT_FALSE(siren->is_playing());
+    EXPECT_EQ(unexpected_lines(log), "");
+}
+
+// Campaign level 4 on map 4 opens with a fly-over of the yard half a second in: the view and the
+// crosshair are the fly-over's for its two legs and come back to the player after.
+TEST_F(MissionContentTest, CampaignLevelFourOpensWithAFlyOverThatHandsTheViewBack) {
+    LogCapture log;
+    start_campaign(4, 4);
+    auto* mover = engine.find_object_of_type<PlayerMover>();
+    auto* fly = at("LevelMode/Level Group 1/Fly-over")->get_component<CamTransition>();
+    const UiGroup* cross = at("Mission/UI/HUD/Cross Group")->get_component<UiGroup>();
+    ASSERT_TRUE(mover && fly && cross);
+    EXPECT_FALSE(mover->cinema_on());  // the player and the gun in hand take the view first
+    seconds(0.6);
+    EXPECT_TRUE(mover->cinema_on());
+    EXPECT_EQ(cross->alpha(), 0.f);
+    seconds(2 * fly->Time + 0.5);
+    EXPECT_FALSE(mover->cinema_on());
+    EXPECT_EQ(cross->alpha(), 1.f);
+    EXPECT_NEAR(glm::distance(fly->transform().position(), fly->EndValue), 0.f, 0.01f);
+    EXPECT_EQ(unexpected_lines(log), "");
 }
 
 }  // namespace
