@@ -1,9 +1,9 @@
 #include "game/enemies/indicator_setting.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/ui/ui_group.h"
+#include "framework/markers/marker_viewer.h"
 
 namespace vt::game {
 
@@ -14,8 +14,8 @@ IndicatorSetting* IndicatorSetting::Instance() { return SceneSingleton<Indicator
 CanvasGroupManager* IndicatorSetting::group() {
     if (!CanvasObject && !searched_) {
         searched_ = true;
-        CanvasObject = engine().find("Indicator_Canvas", true);
-        if (!CanvasObject) logf("'{}': no object named Indicator_Canvas; markers stay as they are", game_object().name());
+        // The same layer the markers hang their icons on, made now when the scene has none yet.
+        CanvasObject = &ensure_marker_layer().game_object();
     }
     GameObject* canvas = CanvasObject.get();
     if (!canvas) return nullptr;

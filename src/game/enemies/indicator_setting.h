@@ -1,8 +1,8 @@
 #pragma once
 // The switch of the objective markers' layer as a whole: on its first frame it finds the scene
-// object named "Indicator_Canvas", gives it a group (a CanvasGroupManager) and shows it.
-// DisableIndicators hides the layer (transparent, not interactive, input passes through);
-// EnableIndicators shows it again. Without that object both do nothing but log once.
+// object named "Indicator_Canvas" (the marker kit's layer, made then when the scene has none), gives
+// it a group (a CanvasGroupManager) and shows it. DisableIndicators hides the layer (transparent,
+// not interactive, input passes through); EnableIndicators shows it again.
 #include <boost/describe.hpp>
 
 #include "engine/core/game_object.h"
