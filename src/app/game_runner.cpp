@@ -1,5 +1,6 @@
 #include "app/game_runner.h"
 
+#include "app/autoplay.h"
 #include "app/monkey.h"
 
 #include <charconv>
@@ -14,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input_system.h"
 #include "engine/reflect/build_list.h"
 #include "engine/reflect/scene_loader.h"
 #include "engine/storage/store.h"
@@ -89,6 +91,14 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
             }
             out.monkey = s;
             out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--mission") {
+            const std::string* v = value("a mission (campaign:N, challenge:N, still:N or zombie:N)");
+            if (!v) return false;
+            MissionId m;
+            if (!parse_mission(*v, m, error)) return false;
+            out.mission = *v;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             std::uint32_t s = 0;
@@ -102,6 +112,10 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!out.mission.empty() && !out.autoplay) {
+        error = "--mission names the bot's mission: use it with --autoplay";
+        return false;
     }
     return true;
 }
@@ -173,9 +187,31 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
         set_log_file({});
         return status;
     }
+    AutoplayOptions bot_options;
+    bot_options.seed = options.seed;
+    if (!options.mission.empty()) {
+        MissionId m;
+        std::string unused;
+        if (parse_mission(options.mission, m, unused)) bot_options.mission = m;
+    }
 #if VT_HAVE_WINDOW
     std::unique_ptr<window::FrontEnd> front;
     if (!options.headless) front = window::FrontEnd::open(options.window, find_content_dir());
+    if (front && options.autoplay) {
+        // The demo: the bot plays in the window, in real time unless a frame time is given.
+        front->attach(engine);
+        engine.load_scene_now(first_scene);
+        Autoplay bot(engine, bot_options);
+        bot.install();
+        front->run(engine, options.frames, options.dt);
+        InputSystem::ensure(engine).set_source(nullptr);
+        if (!options.window.screenshot.empty()) (void)front->write_screenshot(options.window.screenshot);
+        front.reset();
+        set_log_file({});
+        if (!bot.done()) return 1;
+        std::printf("%s\n", bot.report().c_str());
+        return bot.exit_code();
+    }
     if (front) {
         front->attach(engine);
         engine.load_scene_now(first_scene);
@@ -192,6 +228,15 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
 #else
     if (!options.headless) log("this build has no window front-end; running headless");
 #endif
+    if (options.autoplay) {
+        // Its lines go to the log file; standard output keeps the bot's report.
+        set_log_to_stderr(false);
+        engine.load_scene_now(first_scene);
+        const int status = run_autoplay(engine, bot_options, options.dt.value_or(1.0 / 60.0));
+        set_log_to_stderr(true);
+        set_log_file({});
+        return status;
+    }
     if (!options.window.screenshot.empty())
         logf("no window: the screenshot {} is not written", options.window.screenshot.string());
     const double dt = options.dt.value_or(1.0 / 60.0);

@@ -20,6 +20,8 @@ struct GameOptions {
     std::filesystem::path scene_file;  // a scene outside the build list to start in (after the list)
     std::uint32_t seed = 0;
     std::optional<double> monkey;  // seconds of game time under random input (headless)
+    bool autoplay = false;         // the bot plays (see autoplay.h)
+    std::string mission;           // --mission: the bot's mission ("campaign:3"); empty: the next one
     window::WindowOptions window;  // --window, --fullscreen, --screenshot
 };
 

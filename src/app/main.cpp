@@ -32,6 +32,10 @@ void print_help() {
         "  --scene-file FILE   start in this scene file instead (it runs after the build list)\n"
         "  --seed N            seed of the random generator (and of --monkey's input)\n"
         "  --monkey SECONDS    headless soak: random input for this much game time; exit 1 on a fault\n"
+        "  --autoplay          the bot plays one mission through the game's input and prints how it went;\n"
+        "                      exit 0 completed, 1 failed (in the window: a demo to watch)\n"
+        "  --mission NAME      the bot's mission: campaign:N, challenge:N, still:N or zombie:N\n"
+        "                      (default: the next campaign level to play)\n"
         "  --data-dir DIR      where the game keeps its data\n"
         "  --memory-mb N       memory size the device reports, in MB (default 4096)\n"
         "  --offline           the device reports no network connection\n");

@@ -52,6 +52,8 @@ public:
 
     void set_source(std::unique_ptr<InputSource> source);
     InputSource* source() const { return source_.get(); }
+    // Hands the source over (to a source that wraps it); nothing is held until another is set.
+    [[nodiscard]] std::unique_ptr<InputSource> take_source() { return std::move(source_); }
     // Installs a ScriptedInput as the source (or keeps the one installed) and returns it.
     ScriptedInput& use_scripted_source();
 

@@ -1,0 +1,325 @@
+#include "app/autoplay_map_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ai/ai_health.h"
+#include "ai/ai_hit_box.h"
+#include "app/autoplay_input.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/render/camera.h"
+#include "framework/input_state.h"
+#include "framework/look_controller.h"
+#include "framework/player_agent.h"
+#include "game/gameplay/enemy_count_manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/stats_controller.h"
+#include "game/weapons/weapon_behavior.h"
+
+namespace vt::app {
+namespace {
+
+constexpr double kTapSettle = 0.5;      // seconds between two taps on the screen
+constexpr float kChestHeight = 1.15f;   // above the feet, when a target has no torso box
+constexpr float kScopeBeyond = 20.f;    // zoom a scoped gun at targets farther than this
+constexpr float kCoverRest = 8.f;       // seconds between two spells in cover
+constexpr float kThreatNear = 35.f;     // an enemy closer than this makes cover worth taking
+constexpr float kLookAroundRate = 40.f; // degrees per second while waiting for a wave
+constexpr float kAimedSprayShare = 0.4f; // the spray down the sights, of the gun's base spread
+constexpr float kHeadSize = 0.12f;      // metres of leeway around the point aimed at
+constexpr float kChestSize = 0.2f;
+constexpr float kClosestEngage = 8.f;   // shoot from at least this far when the gun sprays widely
+
+QueryFilter solid() {
+    QueryFilter f;
+    f.triggers = QueryTriggers::ignore;
+    return f;
+}
+
+bool part_of(const GameObject* hit, const GameObject& target) {
+    return hit && (hit == &target || hit->transform().is_child_of(target.transform()));
+}
+
+bool alive(GameObject& o) {
+    if (!o.active_in_hierarchy() || o.destroy_pending()) return false;
+    const AiHealth* h = o.get_component<AiHealth>();
+    if (!h) h = o.get_component_in_children<AiHealth>();
+    return h && !h->dead();
+}
+
+}  // namespace
+
+MapDriver::MapDriver(const MissionId& mission, std::uint32_t seed)
+    : mission_(mission), tactics_(tactics_for(mission)), aim_(seed ^ 0x61696dU), steering_(seed ^ 0x737465U) {}
+
+bool MapDriver::press_screen_buttons(AutoplayInput& hands) {
+    if (now_ < next_tap_) return false;
+    screen_.refresh();
+    for (const char* op : {"ChallengeHandler", "GiveHealth", "Resume"}) {
+        const ScreenButton* b = screen_.find(op);
+        if (!b || !b->interactable) continue;
+        hands.tap(b->centre);
+        next_tap_ = now_ + kTapSettle;
+        return true;
+    }
+    return false;
+}
+
+void MapDriver::think(AutoplayInput& hands, double now, float dt) {
+    now_ = now;
+    if (result_) return;
+    game::GamePlayManager* gm = game::GamePlayManager::Instance();
+    game::StatsController* stats = game::StatsController::Instance();
+    if (gm && gm->GameDone) {
+        if (!ended_at_) ended_at_ = now;
+        hands.release_all();
+        // The results panel has counted up once its continue button shows.
+        const GameObject* go_on = stats ? stats->Continue.get() : nullptr;
+        if (go_on && go_on->active_in_hierarchy()) {
+            result_ = MissionResult{gm->IsCompleted, *ended_at_, 0, 0};
+            // Kills as the mission's kill counters took them (listed and bonus), headshots as the
+            // statistics counted them.
+            std::vector<game::EnemyCountManager*> counters;
+            engine().find_objects_of_type(counters, true);
+            for (const game::EnemyCountManager* c : counters) result_->kills += c->CurrentlyKilled + c->BonusKills;
+            result_->headshots = stats->TotalHeadShots;
+        }
+        return;
+    }
+    if (press_screen_buttons(hands)) {
+        hands.release_all();
+        return;
+    }
+    fight(hands, dt);
+}
+
+bool MapDriver::aim_point(GameObject& target, const Vec3& eye, bool scoped, Vec3& out) const {
+    std::vector<AiHitBox*> boxes;
+    target.get_components_in_children(boxes);
+    const Vec3 feet = target.transform().position();
+    const float distance = glm::length(feet - eye);
+    const bool head = tactics_.head_only || scoped || distance <= tactics_.head_within;
+    const AiHitBox* best = nullptr;
+    for (const AiHitBox* b : boxes) {
+        if (!b->game_object().active_in_hierarchy()) continue;
+        if (b->isHeadBox == head) {
+            // Of the body boxes, the one standing highest (the torso, not a leg).
+            if (!best || (!head && b->transform().position().y > best->transform().position().y)) best = b;
+        }
+    }
+    if (!best && head) {
+        for (const AiHitBox* b : boxes)
+            if (b->isHeadBox && b->game_object().active_in_hierarchy()) best = b;
+    }
+    out = best ? best->transform().position() : feet + Vec3(0.f, kChestHeight, 0.f);
+    return best != nullptr || !head;
+}
+
+bool MapDriver::in_sight(GameObject& target, const Vec3& eye, const Vec3& point) const {
+    RaycastHit hit;
+    if (!physics_queries().linecast(eye, point, hit, solid())) return true;
+    return part_of(hit.game_object(), target);
+}
+
+bool MapDriver::crosshair_on(GameObject& target, const Vec3& eye, const Vec3& forward) const {
+    RaycastHit hit;
+    QueryFilter f = solid();
+    if (!physics_queries().raycast(eye, forward, hit, f)) return false;
+    GameObject* struck = hit.game_object();
+    if (!part_of(struck, target)) return false;
+    if (!tactics_.head_only) return true;
+    const AiHitBox* box = struck->get_component<AiHitBox>();
+    return box && box->isHeadBox;
+}
+
+bool MapDriver::pick_target(const Vec3& eye, const Vec3& feet, bool scoped, Target& out) {
+    std::vector<game::EnemyCountManager*> counters;
+    engine().find_objects_of_type(counters);
+    GameObject* best = nullptr;
+    float best_score = 1e30f;
+    auto consider = [&](GameObject& o) {
+        if (!alive(o)) return;
+        float d = glm::length(o.transform().position() - feet);
+        // Stay with the target in hand unless another is much nearer.
+        if (&o == target_.get()) d *= 0.6f;
+        if (d < best_score) {
+            best_score = d;
+            best = &o;
+        }
+    };
+    for (game::EnemyCountManager* c : counters)
+        for (const Ref<GameObject>& r : c->AllEnemy)
+            if (GameObject* o = r.get()) consider(*o);
+    if (!best) {
+        // No listed target: defend against whatever else is alive and close.
+        std::vector<AiHealth*> others;
+        engine().find_objects_of_type(others);
+        for (AiHealth* h : others)
+            if (glm::length(h->transform().position() - feet) < kThreatNear) consider(h->game_object());
+    }
+    if (!best) return false;
+    if (best != target_.get()) aim_.retarget();
+    target_ = best;
+    out.object = best;
+    aim_point(*best, eye, scoped, out.aim);
+    out.feet = best->transform().position();
+    out.distance = glm::length(out.aim - eye);
+    out.visible = in_sight(*best, eye, out.aim);
+    return true;
+}
+
+bool MapDriver::find_cover(const Vec3& feet, const Vec3& threat, Vec3& out) const {
+    // Points of the mesh around the player, nearest first, where the threat's eyes cannot see a
+    // standing player's head.
+    constexpr float kRadii[] = {3.f, 5.f, 8.f};
+    constexpr int kDirections = 12;
+    for (float r : kRadii) {
+        for (int i = 0; i < kDirections; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kDirections;
+            Vec3 p;
+            if (!navigation().nearest_point(feet + Vec3(std::sin(a) * r, 0.f, std::cos(a) * r), p, 2.f)) continue;
+            if (!physics_queries().linecast(threat, p + Vec3(0.f, 1.6f, 0.f), solid())) continue;
+            NavPath path;
+            if (navigation().find_path(feet, p, path) != NavPathStatus::complete || path.length() > r * 2.f) continue;
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void MapDriver::set_zoom(AutoplayInput& hands, const PlayerAgent* body, bool on) {
+    // The zoom button toggles the sights: press it (one frame, then let go) when they are not as
+    // wanted.
+    const bool was_pressed = zoom_pressed_;
+    zoom_pressed_ = false;
+    if (!body || body->zoomed == on || was_pressed) return;
+    hands.press_key(KeyCode::mouse1);
+    zoom_pressed_ = true;
+}
+
+void MapDriver::fight(AutoplayInput& hands, float dt) {
+    GameObject* player = engine().find_with_tag("Player");
+    Camera* cam = Camera::main();
+    if (!player || !cam) return;
+    const Vec3 eye = cam->transform().position();
+    const Vec3 forward = cam->transform().forward();
+    const Vec3 feet = player->transform().position();
+    const LookController* look = player->get_component_in_children<LookController>();
+    const InputState* state = player->get_component_in_children<InputState>();
+    const PlayerAgent* body = player->get_component_in_children<PlayerAgent>();
+    game::WeaponBehavior* weapon = engine().find_object_of_type<game::WeaponBehavior>();
+    const float dpp = (state ? state->mouseDegreesPerPixel : 0.15f) * (look ? look->sensitivity : 1.f);
+    const bool scoped = weapon && weapon->zoomFOV <= 25.f;
+
+    auto move = [&](const MoveKeys4& k) {
+        hands.set_key(KeyCode::w, k.forward);
+        hands.set_key(KeyCode::s, k.back);
+        hands.set_key(KeyCode::a, k.left);
+        hands.set_key(KeyCode::d, k.right);
+        if (k.jump) hands.press_key(KeyCode::space);
+    };
+    auto hold_fire = [&](bool on) {
+        // A semi-automatic gun fires once per press: press on every other frame.
+        if (on && weapon && weapon->semiAuto) {
+            fire_toggle_ = !fire_toggle_;
+            on = fire_toggle_;
+        }
+        hands.set_key(KeyCode::mouse0, on);
+    };
+    if (weapon && weapon->bulletsLeft == 0 && weapon->ammo > 0 && !weapon->reloading()) hands.press_key(KeyCode::r);
+    cover_rest_ = std::max(0.f, cover_rest_ - dt);
+
+    Target t;
+    if (!pick_target(eye, feet, scoped, t)) {
+        // A wave on its way: reload, look around at eye level.
+        hold_fire(false);
+        set_zoom(hands, body, false);
+        move({});
+        steering_.stop();
+        if (weapon && weapon->bulletsLeft < weapon->bulletsPerClip && weapon->ammo > 0 && !weapon->reloading())
+            hands.press_key(KeyCode::r);
+        look_around_ += kLookAroundRate * dt;
+        hands.look(aim_.drag_to_angles(forward, Aim::yaw_of(forward) + kLookAroundRate * dt, 0.f, dpp, dt));
+        return;
+    }
+    GameObject& target = *t.object;
+
+    // Cover: hurt with the target close and in sight.
+    const float hp = body ? body->hitPoints : 120.f;
+    if (covering_ <= 0 && cover_rest_ <= 0 && hp < tactics_.cover_below && t.visible && t.distance < kThreatNear) {
+        Vec3 spot;
+        if (find_cover(feet, t.aim, spot)) {
+            steering_.go_to(spot);
+            covering_ = tactics_.cover_seconds;
+        }
+        cover_rest_ = kCoverRest;
+    }
+    if (covering_ > 0) {
+        covering_ -= dt;
+        hold_fire(false);
+        set_zoom(hands, body, false);
+        MoveKeys4 k = steering_.keys(feet, forward, dt, 0.4f);
+        move(k);
+        if (!k.any() && weapon && weapon->bulletsLeft < weapon->bulletsPerClip && !weapon->reloading())
+            hands.press_key(KeyCode::r);
+        // Keep an eye on the way the threat comes from.
+        hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt));
+        return;
+    }
+
+    // The distance of a sure shot: where the gun's spray, aimed down the sights, stays within the
+    // part aimed at; never beyond the gun's reach.
+    const float reach = weapon ? weapon->range * 0.95f : 50.f;
+    const float spray = weapon ? std::max(weapon->shotSpread * kAimedSprayShare, 1e-4f) : 0.01f;
+    float engage = std::clamp((tactics_.head_only ? kHeadSize : kChestSize) / spray, kClosestEngage, reach);
+    if (tactics_.min_range > 0) engage = std::min(reach, std::max(engage, tactics_.min_range + 6.f));
+    const bool too_close = t.distance < tactics_.keep_away;
+    const bool shootable = t.visible && t.distance <= engage && t.distance >= tactics_.min_range;
+    if (too_close) {
+        // Back away from the target along the mesh.
+        Vec3 away = feet - t.feet;
+        away.y = 0;
+        if (glm::length(away) < 1e-3f) away = -forward;
+        Vec3 spot;
+        if (navigation().nearest_point(feet + glm::normalize(away) * 6.f, spot, 3.f)) steering_.go_to(spot);
+        move(steering_.keys(feet, forward, dt, 0.5f));
+    } else if (shootable) {
+        steering_.stop();
+        move({});
+    } else {
+        steering_.go_to(t.feet);
+        move(steering_.keys(feet, forward, dt, t.visible ? engage * 0.8f : 1.5f));
+    }
+
+    // The view: on the target when it is in sight, else along the way.
+    if (t.visible) {
+        hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt));
+    } else if (glm::length(steering_.heading()) > 0.f) {
+        hands.look(aim_.drag_to_angles(forward, Aim::yaw_of(steering_.heading()), 0.f, dpp, dt));
+    } else {
+        hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt));
+    }
+
+    // A shot goes where the gun points (its kick and sway included), so wait until that is on.
+    const Vec3 muzzle_dir = weapon ? weapon->transform().forward() : forward;
+    const bool on = shootable && crosshair_on(target, eye, muzzle_dir);
+    trace_ += dt;
+    if (trace_ >= 1.f) {
+        trace_ = 0;
+        logf("autoplay: t {:.1f} at ({:.1f} {:.1f} {:.1f}) hp {:.0f} target {} at {:.1f} m{}{}{} gun off {:.1f} clip {} ammo {}", now_,
+             feet.x, feet.y, feet.z, hp, target.name(), t.distance, t.visible ? " seen" : "",
+             shootable ? " shootable" : "", on ? " on" : "", Aim::off_target(eye, muzzle_dir, t.aim), weapon ? weapon->bulletsLeft : -1,
+             weapon ? weapon->ammo : -1);
+    }
+    const bool settled = !tactics_.settle_first || Aim::off_target(eye, forward, t.aim) < tactics_.fire_cone;
+    hold_fire(on && settled);
+    // Down the sights (through the scope) while a shot is near.
+    set_zoom(hands, body, t.visible && (t.distance <= engage * 1.3f || (scoped && t.distance > kScopeBeyond)));
+}
+
+}  // namespace vt::app
