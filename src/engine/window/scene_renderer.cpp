@@ -338,7 +338,8 @@ SceneRenderer::MaterialLook SceneRenderer::look_of(const Material* m, RenderSyst
         return look;
     }
     const std::string_view shader = m->shader();
-    look.color = m->color();
+    // Flashes and smoke carry their strength in a tint of their own.
+    look.color = m->has_color("_TintColor") ? m->color("_TintColor") : m->color();
     const Vec2 tiling = m->main_texture_scale(), offset = m->main_texture_offset();
     look.uv_st = Vec4(tiling, offset);
     look.lit = !(has(shader, "Unlit") || has(shader, "UI") || has(shader, "Sprite") || has(shader, "Particle") ||

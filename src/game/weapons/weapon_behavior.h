@@ -10,6 +10,9 @@
 //   weapon_reload.cpp      reload button, supervision, the Reload routine, used ammunition, failure
 //   weapon_pose.cpp        spray, kick, gun angles and the model's roll
 //   weapon_player.cpp      what the weapon reads from and writes to the player framework
+//   weapon_hits.cpp        where each pellet goes and what it does to what it strikes
+//   weapon_effects.cpp     flash, light, smoke, shells, tracers, the model's shading, the weapon light
+//   weapon_pull.cpp        pull-and-release (bows, throwables) and the off-hand melee
 //
 // Kinds made by the settings: unarmed (`unarmed`), melee weapon (`meleeSwingDelay` not 0),
 // hit-scan firearm (`projectilePoolIndex` 0, `projectileCount` 2 or more is a shotgun), projectile
@@ -20,7 +23,9 @@
 // clock. A weapon that finds no player framework at set-up (no main camera with a PlayerCamera, no
 // PlayerAgent) logs one line and stays idle.
 #include <array>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include <boost/describe.hpp>
 
@@ -158,6 +163,7 @@ private:
         Ref<Renderer> muzzle_renderer;         // first person
         Ref<Light> muzzle_light;
         Ref<Renderer> smoke_renderer;
+        std::vector<std::shared_ptr<Material>> shaded_materials;  // the model's, tinted in shadow
         Vec3 mesh_scale{1.f};
     };
     bool link_player();
@@ -207,6 +213,26 @@ private:
     void notify_hit();
     void mark_ready(bool& may_shoot);
     void end_burst();
+
+    // --- effects (weapon_effects.cpp) -------------------------------------------------------------------
+    void link_effects();
+    bool effects_held() const;
+    Renderer* muzzle_renderer_in_use() const;
+    Vec3 first_person_effect_origin(const Vec3& offset, bool side, bool up) const;
+    void shade_weapon();          // 1.5
+    void fade_flash_and_light();  // 4
+    void weapon_light();          // 5
+    void apply_light();
+    void start_shot_effects();
+    Routine MuzzFlash();
+    Routine BarrelSmoke();
+    Routine SpawnShell();
+    Routine EmitTracers(Vec3 tracerDirection);
+
+    // --- pull-and-release and off-hand melee (weapon_pull.cpp) -------------------------------------------
+    void pull_and_release();
+    void offhand_melee();
+    bool may_pull() const;
 
     // --- reload (weapon_reload.cpp) -------------------------------------------------------------------
     bool can_start_reload() const;

@@ -30,7 +30,7 @@ void WeaponBehavior::update() {
         refresh_aim_ray();
         follow_camera_mode();
         hide_when_reserve_spent();
-        // shading of the weapon model (effects)
+        shade_weapon();
         refresh_shot_origin();
         show_ammo();
         if (!unarmed) {
@@ -50,9 +50,10 @@ void WeaponBehavior::update() {
     choose_muzzle_renderer();
     if (!unarmed) {
         if (hit_points() > 0) {
-            // muzzle flash and light fading (effects)
+            fade_flash_and_light();
             reload_button();
-            // pull-and-release, then off-hand melee
+            if (fireOnRelease) pull_and_release();
+            if (offhandMeleeAttack) offhand_melee();
             handle_trigger();
             if (now() - shootStartTime > kShootingWindow) shooting = false;
         } else if (doReleaseFire) {
@@ -60,7 +61,7 @@ void WeaponBehavior::update() {
         }
     }
     smooth_gun_angles();
-    // the weapon light (effects)
+    weapon_light();
 }
 
 // After every frame's updates, also at time scale 0.
@@ -346,7 +347,10 @@ void WeaponBehavior::Fire() {
     stop_routine("Reload");
     set_reloading(false);
     if (SoundSource* aux = rt_.links.aux_source.get()) aux->clip.reset();
-    if (!is_melee() && !meleeActive) ++bulletsJustFired;  // flash and shell: the effect routines
+    if (!is_melee() && !meleeActive) {
+        ++bulletsJustFired;
+        start_shot_effects();
+    }
     if (holding_object()) return;
     shootStartTime = now();
     shooting = true;

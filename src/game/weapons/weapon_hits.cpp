@@ -132,12 +132,7 @@ void WeaponBehavior::cast_firearm_pellet(const Vec3& spray) {
                 HitObject(beyond, along, true);
         }
     }
-    if (useTracers)
-        if (ImpactEffects* fx = ImpactEffects::Instance()) {
-            const Transform* from = muzzleFlash.get();
-            const float length = glm::length(spray);
-            if (length > 0) fx->BulletTracers(spray / length, from ? from->position() : cam_pos, struck ? hit.distance : range, 0, true);
-        }
+    if (useTracers) start_routine("EmitTracers", EmitTracers(spray));
 }
 
 // A swing: a thin sphere first, then a ray of the reach, both along the look (first person) or the

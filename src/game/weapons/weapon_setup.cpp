@@ -56,6 +56,7 @@ void WeaponBehavior::start() {
     }
     if (ParticleSystem* smoke = muzzleSmokeParticles.get())
         rt_.links.smoke_renderer = smoke->game_object().get_component<Renderer>();
+    link_effects();
     if (unarmed) return;
 
     if (is_melee()) {
@@ -111,11 +112,7 @@ void WeaponBehavior::InitializeWeapon() {
     }
 
     if (!unarmed && !doReload && !nonReloadWeapon && ammo <= 0) hide_weapon();
-    if (useLight) {
-        if (Renderer* cone = lightConeMesh.get()) cone->set_shown(lightOn);
-        if (Light* s = spot.get()) s->set_enabled(lightOn);
-        if (Light* p = point.get()) p->set_enabled(lightOn);
-    }
+    if (useLight) apply_light();
     ready_after_switch();
 }
 

@@ -126,3 +126,36 @@ TEST_F(Hits, EveryShotgunPelletLandsAndWaterLetsThePelletThrough) {
     shoot();
     EXPECT_FLOAT_EQ(beyond(), 90) << "the pellet goes on from the water's surface";
 }
+
+TEST_F(Hits, ShotgunPelletsLandWithinTheirSpreadCone) {
+    constexpr float kSpread = 0.05f, kDistance = 10;
+    build([](WeaponBehavior& w) {
+        hitscan(w);
+        w.projectileCount = 8;
+        w.shotSpread = kSpread;
+        w.fireRate = 0.5f;
+        w.useWeaponKick = false;  // the kick turns the gun, and the spray with it
+    });
+    past_load_grace();
+    // The cone's whole footprint at 10 m, and a quarter of it just in front.
+    auto target = [&](float distance, float half) {
+        GameObject& o = box(distance, 7);
+        o.get_component<BoxCollider>()->set_size(Vec3(2 * half, 2 * half, 0.05f));
+        auto* r = o.add_component<CustomDamageSystem>();
+        r->hitPoints = 1e6f;
+        return r;
+    };
+    CustomDamageSystem* footprint = target(kDistance, kDistance * kSpread + 0.01f);
+    CustomDamageSystem* centre = target(kDistance - 0.1f, kDistance * kSpread * 0.5f);
+    frames(1);
+    constexpr int kShots = 6;
+    for (int i = 0; i < kShots; ++i) {
+        shoot();
+        seconds(0.6);
+    }
+    const float pellets = (2e6f - footprint->hitPoints - centre->hitPoints) / 10;
+    EXPECT_FLOAT_EQ(pellets, 8 * kShots) << "every pellet inside the cone";
+    const float central = (1e6f - centre->hitPoints) / 10;
+    EXPECT_GT(central, 0);
+    EXPECT_LT(central, 8 * kShots) << "and spread over it, not all down the middle";
+}

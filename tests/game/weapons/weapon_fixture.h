@@ -66,6 +66,7 @@ public:
     std::vector<WeaponBehavior*> weapons;
 
     std::set<PlayerAction> held;  // held through every frame stepped
+    std::function<void(Engine&)> more_scene;  // adds to the scene after the player and its weapons
 
     void SetUp() override {
         set_store(Store::open_in_memory());
@@ -195,6 +196,7 @@ private:
             weapons.push_back(w);
             inventory->weaponOrder.emplace_back(&o);
         }
+        if (more_scene) more_scene(e);
     }
 };
 
