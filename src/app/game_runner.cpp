@@ -2,6 +2,7 @@
 
 #include "app/autoplay.h"
 #include "app/monkey.h"
+#include "app/session_recording.h"
 
 #include <charconv>
 #include <memory>
@@ -37,6 +38,11 @@ bool parse_number(const std::string& text, T& out) {
 }  // namespace
 
 bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
+    // A replay takes its start from the recording: these would say otherwise.
+    const char* replay_conflict = nullptr;
+    for (const char* other : {"--record", "--autoplay", "--monkey", "--seed", "--dt", "--scene", "--scene-file"})
+        for (const std::string& a : args)
+            if (a == other && !replay_conflict) replay_conflict = other;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -99,6 +105,10 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
             MissionId m;
             if (!parse_mission(*v, m, error)) return false;
             out.mission = *v;
+        } else if (a == "--record" || a == "--replay") {
+            const std::string* v = value("a file");
+            if (!v) return false;
+            (a == "--record" ? out.record : out.replay) = *v;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             std::uint32_t s = 0;
@@ -117,14 +127,19 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
         error = "--mission names the bot's mission: use it with --autoplay";
         return false;
     }
+    if (!out.replay.empty() && replay_conflict) {
+        error = std::string("--replay plays a recording as it was made and cannot go with ") + replay_conflict;
+        return false;
+    }
     return true;
 }
 
 }  // namespace vt::app
 
 namespace vt::app {
+namespace {
 
-int run_game(const GameOptions& options, const CommonOptions& common) {
+int run_game_from(const GameOptions& options, const CommonOptions& common, std::unique_ptr<InputReplay> replay) {
     // The build list is read before anything is written, so that a refused --scene leaves no data
     // folder, store or log behind. Its lines reach the log file once that exists.
     std::vector<SceneDefinition> list;
@@ -178,11 +193,40 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
     vt::random::seed(options.seed);
     set_store(Store::open(common.data_dir));
     game::guard_progress_reads(store());
+    if (replay) {
+        std::string why;
+        if (!prepare_replay_store(*replay, why)) {
+            std::fprintf(stderr, "vantage: --replay %s: %s; nothing played\n", options.replay.string().c_str(), why.c_str());
+            set_log_file({});
+            return 2;
+        }
+        engine.load_scene_now(first_scene);
+        const int status = play_replay(engine, std::move(replay), options.frames, options.replay);
+        set_log_file({});
+        return status;
+    }
+    // The recording is written when the session ends, whichever way it ends.
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        std::string why;
+        recorder = SessionRecorder::start(engine, options, first_scene, why);
+        if (!recorder) {
+            std::fprintf(stderr, "vantage: %s\n", why.c_str());
+            set_log_file({});
+            return 2;
+        }
+    }
     if (options.monkey) {
         // Its lines go to the log file; standard error keeps the soak's own report.
         set_log_to_stderr(false);
         engine.load_scene_now(first_scene);
-        const int status = run_monkey(engine, {*options.monkey, options.seed, options.dt.value_or(1.0 / 60.0)});
+        MonkeyOptions monkey;
+        monkey.seconds = *options.monkey;
+        monkey.seed = options.seed;
+        monkey.dt = options.dt.value_or(1.0 / 60.0);
+        if (recorder)
+            monkey.note = [&recorder](SessionEvent e, int value) { recorder->note(e, value); };
+        const int status = run_monkey(engine, monkey);
         set_log_to_stderr(true);
         set_log_file({});
         return status;
@@ -258,6 +302,21 @@ int run_game(const GameOptions& options, const CommonOptions& common) {
     }
     set_log_file({});
     return 0;
+}
+
+}  // namespace
+
+int run_game(const GameOptions& options, const CommonOptions& common) {
+    if (options.replay.empty()) return run_game_from(options, common, nullptr);
+    // The recording is checked whole, and says how the game starts, before anything is written.
+    GameOptions played = options;
+    std::string error;
+    std::unique_ptr<InputReplay> replay = open_replay(options.replay, played, error);
+    if (!replay) {
+        std::fprintf(stderr, "vantage: %s\n", error.c_str());
+        return 2;
+    }
+    return run_game_from(played, common, std::move(replay));
 }
 
 }  // namespace vt::app

@@ -22,6 +22,8 @@ struct GameOptions {
     std::optional<double> monkey;  // seconds of game time under random input (headless)
     bool autoplay = false;         // the bot plays (see autoplay.h)
     std::string mission;           // --mission: the bot's mission ("campaign:3"); empty: the next one
+    std::filesystem::path record;  // write the session's input to this file
+    std::filesystem::path replay;  // play this recording back (headless)
     window::WindowOptions window;  // --window, --fullscreen, --screenshot
 };
 

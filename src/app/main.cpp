@@ -36,6 +36,8 @@ void print_help() {
         "                      exit 0 completed, 1 failed (in the window: a demo to watch)\n"
         "  --mission NAME      the bot's mission: campaign:N, challenge:N, still:N or zombie:N\n"
         "                      (default: the next campaign level to play)\n"
+        "  --record FILE       write the session's input (and how it started) to FILE\n"
+        "  --replay FILE       play a recording back headless, as it was made; exit 2 when it cannot\n"
         "  --data-dir DIR      where the game keeps its data\n"
         "  --memory-mb N       memory size the device reports, in MB (default 4096)\n"
         "  --offline           the device reports no network connection\n");

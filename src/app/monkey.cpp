@@ -112,8 +112,10 @@ private:
             for (int i = 0; i < scenes; ++i) scene_order_.push_back(i);
             for (int i = scenes - 1; i > 0; --i) std::swap(scene_order_[i], scene_order_[rng_.range(0, i + 1)]);
         }
-        engine_.load_scene(scene_order_.back());
+        const int scene = scene_order_.back();
         scene_order_.pop_back();
+        if (options_.note) options_.note(SessionEvent::load_scene, scene);
+        (void)engine_.load_scene(scene);
     }
 
     Vec2 random_point() {
@@ -175,10 +177,13 @@ private:
     void pause_or_resume() {
         game::GamePlayManager* gm = game::GamePlayManager::Instance();
         if (!gm) return;
-        if (engine_.time().time_scale() == 0.f || rng_.range(0, 2) == 0)
+        if (engine_.time().time_scale() == 0.f || rng_.range(0, 2) == 0) {
+            if (options_.note) options_.note(SessionEvent::resume, 0);
             gm->Resume();
-        else
+        } else {
+            if (options_.note) options_.note(SessionEvent::pause, 0);
             gm->Pause();
+        }
         ++pauses_;
     }
 

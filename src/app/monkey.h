@@ -9,6 +9,9 @@
 // run (by another program) are the store's, not faults of the run. Any fault ends the run with exit code 1 and
 // the seed that replays it; the same seed replays the same run.
 #include <cstdint>
+#include <functional>
+
+#include "app/session_recording.h"
 
 namespace vt {
 class Engine;
@@ -20,6 +23,8 @@ struct MonkeyOptions {
     double seconds = 60;       // of game time (unscaled frame time summed)
     std::uint32_t seed = 0;
     double dt = 1.0 / 60.0;
+    // Told of each scene change and pause or resume the monkey makes (a session recorder).
+    std::function<void(SessionEvent event, int value)> note;
 };
 
 // Runs the engine (with its build list set and a scene loaded) under random input; returns the

@@ -16,6 +16,7 @@ public:
     float unscaled_time() const { return static_cast<float>(real_time_); }
     double unscaled_time_exact() const { return real_time_; }
     float unscaled_delta_time() const { return static_cast<float>(real_delta_); }
+    double unscaled_delta_exact() const { return real_delta_; }
     float smooth_delta_time() const { return static_cast<float>(smooth_delta_); }
     float fixed_delta_time() const { return static_cast<float>(fixed_step_); }
     float fixed_time() const { return static_cast<float>(fixed_time_); }

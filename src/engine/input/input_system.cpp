@@ -71,7 +71,9 @@ void InputSystem::frame_begin() {
     for (Button& b : buttons_) b.was_held = b.held;
 
     now_.clear();
+    if (observer_) observer_->before_poll();
     if (source_) source_->poll(now_);
+    if (observer_) observer_->polled(now_);
     keys_ = now_.keys;
     scroll_ = now_.scroll;
     touch_count_ = std::clamp(now_.touch_count, 0, InputSnapshot::kMaxTouches);

@@ -28,6 +28,14 @@ namespace vt {
 
 class ScriptedInput;
 
+// Sees every frame's input as the input system reads it, whichever source gives it (a recorder).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void before_poll() {}
+    virtual void polled(const InputSnapshot& snapshot) = 0;
+};
+
 enum class AxisInput { keys, pointer_x, pointer_y, scroll };
 
 struct AxisBinding {
@@ -54,6 +62,9 @@ public:
     InputSource* source() const { return source_.get(); }
     // Hands the source over (to a source that wraps it); nothing is held until another is set.
     [[nodiscard]] std::unique_ptr<InputSource> take_source() { return std::move(source_); }
+    // One observer at a time (nullptr: none); it must outlive its place here.
+    void set_observer(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
     // Installs a ScriptedInput as the source (or keeps the one installed) and returns it.
     ScriptedInput& use_scripted_source();
 
@@ -102,6 +113,7 @@ private:
 
     Engine* owner_;
     std::unique_ptr<InputSource> source_;
+    InputObserver* observer_ = nullptr;
     InputSnapshot now_;
     InputSnapshot::Keys keys_, prev_keys_;
     bool touch_pointer_ = false, prev_touch_pointer_ = false;

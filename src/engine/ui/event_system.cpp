@@ -106,6 +106,7 @@ bool EventSystem::valid_pointer(int pointer) const {
 }
 
 void EventSystem::pointer_down(int pointer, Vec2 screen) {
+    if (listener_) listener_(PointerAction::down, pointer, screen);
     if (!valid_pointer(pointer)) return;
     PointerState& p = pointers_[static_cast<std::size_t>(pointer)];
     if (Button* old = p.pressed.get()) old->pressed_ = false;
@@ -124,6 +125,7 @@ void EventSystem::pointer_down(int pointer, Vec2 screen) {
 }
 
 void EventSystem::pointer_up(int pointer, Vec2 screen) {
+    if (listener_) listener_(PointerAction::up, pointer, screen);
     if (!valid_pointer(pointer)) return;
     PointerState& p = pointers_[static_cast<std::size_t>(pointer)];
     Button* pressed = p.pressed.get();
@@ -134,6 +136,7 @@ void EventSystem::pointer_up(int pointer, Vec2 screen) {
 }
 
 void EventSystem::pointer_cancel(int pointer) {
+    if (listener_) listener_(PointerAction::cancel, pointer, Vec2(0.f));
     if (!valid_pointer(pointer)) return;
     PointerState& p = pointers_[static_cast<std::size_t>(pointer)];
     if (Button* b = p.pressed.get()) b->pressed_ = false;

@@ -16,6 +16,7 @@
 // presses and releases here (pointer ids 0..max_pointers-1).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -50,6 +51,12 @@ public:
     void pointer_up(int pointer, Vec2 screen);
     // Forgets a press without a tap (the pointer left the screen or the input was taken away).
     void pointer_cancel(int pointer);
+    // Sees every press, release and cancel that reaches the user interface, before it is handled
+    // (a session recorder). Empty: none.
+    enum class PointerAction { down, up, cancel };
+    using PointerListener = std::function<void(PointerAction action, int pointer, Vec2 screen)>;
+    void set_pointer_listener(PointerListener listener) { listener_ = std::move(listener); }
+
     // Whether that pointer went down on something of the user interface and is still down.
     bool pointer_over_ui(int pointer) const;
 
@@ -95,6 +102,7 @@ private:
     std::array<PointerState, max_pointers> pointers_{};
     Ref<GameObject> selected_;
     std::vector<UiDrawItem> scratch_;
+    PointerListener listener_;
 };
 
 // The current engine's event system, added when missing.

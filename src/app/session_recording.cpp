@@ -1,0 +1,276 @@
+#include "app/session_recording.h"
+
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/game_runner.h"
+#include "engine/core/engine.h"
+#include "engine/device/device_settings.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/store.h"
+#include "engine/ui/event_system.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/menu/daily_reward.h"
+#include "vantage_version.h"
+
+namespace vt::app {
+namespace {
+
+constexpr std::string_view kStorePrefix = "store:";
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string stored_text(const Store::Value& v) {
+    switch (static_cast<Store::Type>(v.index())) {
+        case Store::Type::Int: return fmt::format("int:{}", std::get<std::int32_t>(v));
+        case Store::Type::Float: return fmt::format("float:{}", std::get<float>(v));  // shortest exact form
+        case Store::Type::String: break;
+    }
+    return "string:" + std::get<std::string>(v);
+}
+
+bool parse_stored(std::string_view text, Store::Value& out) {
+    if (text.starts_with("string:")) {
+        out = std::string(text.substr(7));
+        return true;
+    }
+    if (text.starts_with("int:")) {
+        std::int32_t i = 0;
+        if (!parse_number(text.substr(4), i)) return false;
+        out = i;
+        return true;
+    }
+    if (text.starts_with("float:")) {
+        float f = 0;
+        if (!parse_number(text.substr(6), f)) return false;
+        out = f;
+        return true;
+    }
+    return false;
+}
+
+// The store's entries as the recording started.
+bool recorded_store(const RecordingHeader& h, std::vector<Store::Entry>& out) {
+    for (const auto& [name, value] : h.context) {
+        if (!name.starts_with(kStorePrefix)) continue;
+        Store::Entry e{name.substr(kStorePrefix.size()), {}};
+        if (!parse_stored(value, e.value)) return false;
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+void hold_day(std::int32_t day) {
+    game::DailyReward::set_clock([day] { return day; });
+}
+
+void apply_event(Engine& engine, const FrameEvent& e) {
+    switch (e.kind) {
+        case FrameEvent::Kind::pointer_down: event_system().pointer_down(e.code, e.position); return;
+        case FrameEvent::Kind::pointer_up: event_system().pointer_up(e.code, e.position); return;
+        case FrameEvent::Kind::pointer_cancel: event_system().pointer_cancel(e.code); return;
+        case FrameEvent::Kind::host: break;
+    }
+    switch (static_cast<SessionEvent>(e.code)) {
+        case SessionEvent::load_scene: (void)engine.load_scene(e.a); return;
+        case SessionEvent::pause:
+            if (auto* gm = game::GamePlayManager::Instance()) gm->Pause();
+            return;
+        case SessionEvent::resume:
+            if (auto* gm = game::GamePlayManager::Instance()) gm->Resume();
+            return;
+        case SessionEvent::screen_size: render_system().set_screen_size(e.a, e.b); return;
+    }
+    vt::logf("replay: an event of unknown code {} is skipped", e.code);
+}
+
+}  // namespace
+
+// --- recording ---------------------------------------------------------------------------------
+
+SessionRecorder::SessionRecorder(Engine& engine, std::filesystem::path path, RecordingHeader header, double dt)
+    : engine_(engine), path_(std::move(path)), header_(std::move(header)), recorder_(engine, dt) {}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const GameOptions& options, int start_scene,
+                                                        std::string& error) {
+    // The file is made now, so that a folder that cannot take it stops the session before it plays.
+    {
+        std::FILE* f = std::fopen(options.record.string().c_str(), "wb");
+        if (!f) {
+            error = fmt::format("--record {} cannot be written", options.record.string());
+            return nullptr;
+        }
+        std::fclose(f);
+    }
+    RecordingHeader h;
+    h.game_version = VT_VERSION;
+    h.commit = VT_COMMIT;
+    h.seed = options.seed;
+    h.dt = options.dt.value_or(1.0 / 60.0);
+    h.start_scene = start_scene;
+    h.scene_file = options.scene_file.string();
+    const DeviceSettings& device = device_settings();
+    h.context.emplace_back("memory_mb", std::to_string(device.memory_mb));
+    h.context.emplace_back("offline", device.reachability == NetworkReachability::not_reachable ? "1" : "0");
+    const Screen& screen = render_system().screen();
+    h.context.emplace_back("screen", fmt::format("{}x{}", screen.width, screen.height));
+    const std::int32_t day = game::DailyReward::today();
+    h.context.emplace_back("day", std::to_string(day));
+    for (const Store::Entry& e : store().entries())
+        h.context.emplace_back(std::string(kStorePrefix) + e.key, stored_text(e.value));
+    hold_day(day);
+
+    const double dt = h.dt;
+    std::unique_ptr<SessionRecorder> r(new SessionRecorder(engine, options.record, std::move(h), dt));
+    r->screen_w_ = screen.width;
+    r->screen_h_ = screen.height;
+    SessionRecorder* self = r.get();
+    event_system().set_pointer_listener([self](EventSystem::PointerAction action, int pointer, Vec2 at) {
+        using A = EventSystem::PointerAction;
+        using K = FrameEvent::Kind;
+        self->recorder_.add_pointer(action == A::down ? K::pointer_down : action == A::up ? K::pointer_up : K::pointer_cancel,
+                                    pointer, at);
+    });
+    // A window may change size between frames.
+    self->recorder_.before_frame = [self] {
+        const Screen& s = render_system().screen();
+        if (s.width == self->screen_w_ && s.height == self->screen_h_) return;
+        self->screen_w_ = s.width;
+        self->screen_h_ = s.height;
+        self->note(SessionEvent::screen_size, s.width, s.height);
+    };
+    return r;
+}
+
+SessionRecorder::~SessionRecorder() {
+    finish();
+    event_system().set_pointer_listener({});
+    game::DailyReward::set_clock({});
+}
+
+void SessionRecorder::note(SessionEvent event, int a, int b) { recorder_.add_host(static_cast<int>(event), a, b); }
+
+bool SessionRecorder::finish() {
+    if (finished_) return true;
+    finished_ = true;
+    std::string error;
+    if (!recorder_.save(path_, header_, error)) {
+        std::fprintf(stderr, "vantage: the recording %s %s\n", path_.string().c_str(), error.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "vantage: %lld frames recorded to %s\n", recorder_.frames(), path_.string().c_str());
+    return true;
+}
+
+// --- playing -----------------------------------------------------------------------------------
+
+std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, GameOptions& options, std::string& error) {
+    RecordingReader reader;
+    std::string why;
+    if (!reader.open(path, why)) {
+        error = fmt::format("--replay {} {}; nothing played", path.string(), why);
+        return nullptr;
+    }
+    const RecordingHeader& h = reader.header();
+    if (h.game_version != VT_VERSION) {
+        error = fmt::format("--replay {} was recorded by vantage {}; this is vantage {}, which does not play it",
+                            path.string(), h.game_version, VT_VERSION);
+        return nullptr;
+    }
+    auto damaged = [&](const char* what) {
+        error = fmt::format("--replay {} is damaged: its {} does not read; nothing played", path.string(), what);
+        return nullptr;
+    };
+    DeviceSettings device = device_settings();
+    int width = 0, height = 0;
+    std::int32_t day = 0;
+    std::vector<Store::Entry> entries;
+    const std::string* memory = h.find("memory_mb");
+    const std::string* offline = h.find("offline");
+    const std::string* screen = h.find("screen");
+    const std::string* day_text = h.find("day");
+    if (!memory || !parse_number(*memory, device.memory_mb) || device.memory_mb < 1 ||
+        device.memory_mb > DeviceSettings::kMaxMemoryMb)
+        return damaged("memory size");
+    if (!offline || (*offline != "0" && *offline != "1")) return damaged("network setting");
+    if (!screen || std::sscanf(screen->c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
+        return damaged("screen size");
+    if (!day_text || !parse_number(*day_text, day)) return damaged("calendar day");
+    if (!recorded_store(h, entries)) return damaged("stored progress");
+    if (h.start_scene < 0) return damaged("start scene");
+
+    if (*offline == "1") device.reachability = NetworkReachability::not_reachable;
+    device_settings() = device;
+    render_system().set_screen_size(width, height);
+    hold_day(day);
+    options.seed = h.seed;
+    options.dt = h.dt;
+    options.scene = h.scene_file.empty() ? h.start_scene : 0;
+    options.scene_file = h.scene_file;
+    options.headless = true;
+    return std::make_unique<InputReplay>(std::move(reader));
+}
+
+bool prepare_replay_store(const InputReplay& replay, std::string& error) {
+    std::vector<Store::Entry> wanted;
+    (void)recorded_store(replay.header(), wanted);  // read once already by open_replay
+    Store& s = store();
+    const std::vector<Store::Entry> now = s.entries();
+    auto same = [](const Store::Entry& a, const Store::Entry& b) { return a.key == b.key && a.value == b.value; };
+    if (std::equal(now.begin(), now.end(), wanted.begin(), wanted.end(), same)) return true;
+    if (!now.empty()) {
+        error = fmt::format("the data folder's store holds other progress than the recording started with ({} keys, "
+                            "not {}); replay into an empty --data-dir",
+                            now.size(), wanted.size());
+        return false;
+    }
+    Store::Batch batch(s);
+    for (const Store::Entry& e : wanted) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::int32_t>) (void)s.set_int(e.key, v);
+                else if constexpr (std::is_same_v<T, float>) (void)s.set_float(e.key, v);
+                else (void)s.set_string(e.key, v);
+            },
+            e.value);
+    }
+    if (!batch.commit()) {
+        error = "the recording's start progress could not be stored";
+        return false;
+    }
+    return true;
+}
+
+int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, std::optional<long long> frames,
+                const std::filesystem::path& path) {
+    InputReplay& replay = *owned;
+    replay.on_poll_event = [&engine](const FrameEvent& e) { apply_event(engine, e); };
+    InputSystem::ensure(engine).set_source(std::move(owned));
+    long long played = 0;
+    double seconds = 0;
+    while ((!frames || played < *frames) && replay.next_frame()) {
+        for (const FrameEvent& e : replay.frame().events)
+            if (!e.in_poll) apply_event(engine, e);
+        engine.step(replay.frame().dt);
+        seconds += replay.frame().dt;
+        ++played;
+        if (engine.quit_requested()) break;
+    }
+    std::printf("replay: %lld of %lld frames of %s played, %.2f s\n", played, replay.frame_count(),
+                path.string().c_str(), seconds);
+    return 0;
+}
+
+}  // namespace vt::app

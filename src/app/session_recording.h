@@ -1,0 +1,73 @@
+#pragma once
+// Recording a played session (`--record FILE`) and playing one back (`--replay FILE`).
+//
+// A recording holds what the session started from (the game's version, the seed, the frame time,
+// the start scene or scene file, the device settings, the screen size, the calendar day and the
+// store's entries) and every frame's input, whoever gave it: the window, the bot, the monkey. The
+// pointer presses that reach the user interface and the monkey's own moves (scene changes,
+// pauses) go in too, in the order they came. A replay runs headless at the recorded frame times
+// and stops where the recording ends; the same recording gives the same store and the same log.
+//
+// The calendar day is held at the recorded one for the whole session and its replays, so the
+// daily reward gives the same answer.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_replay.h"
+
+namespace vt {
+class Engine;
+}
+
+namespace vt::app {
+
+struct GameOptions;
+
+// The application's events a recording carries besides input.
+enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_size = 4 };
+
+class SessionRecorder {
+public:
+    // Starts recording: the store, device and screen as they are now, then every frame. The file
+    // is created at once; false with a reason when it cannot be.
+    static std::unique_ptr<SessionRecorder> start(Engine& engine, const GameOptions& options, int start_scene,
+                                                  std::string& error);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    void note(SessionEvent event, int a = 0, int b = 0);
+    // Writes the file; false with one line on standard error.
+    bool finish();
+
+private:
+    SessionRecorder(Engine& engine, std::filesystem::path path, RecordingHeader header, double dt);
+
+    Engine& engine_;
+    std::filesystem::path path_;
+    RecordingHeader header_;
+    InputRecorder recorder_;
+    int screen_w_ = 0, screen_h_ = 0;
+    bool finished_ = false;
+};
+
+// A recording opened for playing, checked whole, with the options it was played under taken into
+// `options` (seed, frame time, start scene or scene file, headless) and the device settings set.
+// Null with a one-line reason (naming the file) when it cannot be played.
+std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, GameOptions& options, std::string& error);
+
+// The store as the recording started: an empty store is filled with it, a store that holds the
+// same is kept, another is refused (with a reason) and left as it was.
+bool prepare_replay_store(const InputReplay& replay, std::string& error);
+
+// Plays the frames (at most `frames` of them) into the engine, whose first scene is loaded;
+// returns the exit code.
+int play_replay(Engine& engine, std::unique_ptr<InputReplay> replay, std::optional<long long> frames,
+                const std::filesystem::path& path);
+
+}  // namespace vt::app
