@@ -123,6 +123,8 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const Ga
     const DeviceSettings& device = device_settings();
     h.context.emplace_back("memory_mb", std::to_string(device.memory_mb));
     h.context.emplace_back("offline", device.reachability == NetworkReachability::not_reachable ? "1" : "0");
+    // The screen is taken again at the first frame: a window sets its size before the first
+    // scene loads, after this.
     const Screen& screen = render_system().screen();
     h.context.emplace_back("screen", fmt::format("{}x{}", screen.width, screen.height));
     const std::int32_t day = game::DailyReward::today();
@@ -145,6 +147,13 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const Ga
     // A window may change size between frames.
     self->recorder_.before_frame = [self] {
         const Screen& s = render_system().screen();
+        if (self->recorder_.frames() == 0) {
+            for (auto& [name, value] : self->header_.context)
+                if (name == "screen") value = fmt::format("{}x{}", s.width, s.height);
+            self->screen_w_ = s.width;
+            self->screen_h_ = s.height;
+            return;
+        }
         if (s.width == self->screen_w_ && s.height == self->screen_h_) return;
         self->screen_w_ = s.width;
         self->screen_h_ = s.height;
@@ -268,8 +277,12 @@ int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, std::optiona
         ++played;
         if (engine.quit_requested()) break;
     }
-    std::printf("replay: %lld of %lld frames of %s played, %.2f s\n", played, replay.frame_count(),
-                path.string().c_str(), seconds);
+    // How the mission stands where the recording ends, so that a replayed failure shows as one.
+    const char* mission = "no mission ended";
+    if (game::GamePlayManager* gm = game::GamePlayManager::Instance(); gm && gm->GameDone)
+        mission = gm->IsCompleted ? "the mission was completed" : "the mission failed";
+    std::printf("replay: %lld of %lld frames of %s played, %.2f s; %s\n", played, replay.frame_count(),
+                path.string().c_str(), seconds, mission);
     return 0;
 }
 
