@@ -37,6 +37,9 @@ void show_health_lost(PlayerAgent& body, float) {
         stats->ShowOnDisplay(static_cast<std::int32_t>(std::clamp(body.TotalHealthLost, 0.f, 2e9f)));
 }
 
+// Live controllers that installed the every-body and every-inventory rules.
+int g_rule_installers = 0;
+
 }  // namespace
 
 StatsController* StatsController::Instance() { return SceneSingleton<StatsController>::instance(); }
@@ -58,7 +61,14 @@ void StatsController::awake() {
     // The player starts with the gun chosen in the shop: inventory slot = shop index + 1.
     WeaponInventory::set_first_slot_hook_for_every_inventory(
         [] { return store().get_int(keys::CurrentSelectedGun, 0) + 1; });
+    ++g_rule_installers;  // on_destroy follows every awake
     attach_enemy_rules();
+}
+
+void StatsController::on_destroy() {
+    if (--g_rule_installers > 0) return;
+    PlayerAgent::set_health_lost_hook_for_every_body(nullptr);
+    WeaponInventory::set_first_slot_hook_for_every_inventory(nullptr);
 }
 
 void StatsController::late_update() {

@@ -71,7 +71,11 @@ public:
     // Writes a whole number into the challenge display (health lost, counts).
     void ShowOnDisplay(std::int32_t value);
 
+    // Installs the mission's rules for every player body and weapon inventory (the health-lost
+    // display, the first gun from the shop); the last controller to go takes them away again, so
+    // that bodies and inventories made after the mission keep their own settings.
     void awake() override;
+    void on_destroy() override;
     void late_update() override;
 
     BOOST_DESCRIBE_CLASS(StatsController, (ZU::ZU_Behaviour),

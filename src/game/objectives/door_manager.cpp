@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/tween/tween_system.h"
-#include "game/progress/global_refrence_manager.h"
+#include "game/progress/global_reference_manager.h"
 
 namespace vt::game {
 

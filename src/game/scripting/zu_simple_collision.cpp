@@ -1,12 +1,12 @@
 #include "game/scripting/zu_simple_collision.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/reflect/component_registration.h"
+#include "game/scripting/contact_filter.h"
 
 namespace vt::game::ZU {
 
@@ -31,16 +31,6 @@ void ZU_SimpleCollision::start() {
     if (auto* box = get_component<BoxCollider>()) box->set_trigger(false);
 }
 
-bool ZU_SimpleCollision::IsInLayerMask(const GameObject& object, LayerMask mask) {
-    const std::uint32_t bit = mask.bits & (1u << object.layer());
-    return static_cast<std::int32_t>(bit) > 0;
-}
-
-bool ZU_SimpleCollision::tag_and_layer_pass(const GameObject& object) const {
-    return std::find(tagsToDetect.begin(), tagsToDetect.end(), object.tag()) != tagsToDetect.end() &&
-           IsInLayerMask(object, layerToDetect);
-}
-
 void ZU_SimpleCollision::count_down() {
     // The counter only falls; it stops at the lowest value instead of wrapping round to the top.
     if (HitPoints > std::numeric_limits<std::int32_t>::min()) --HitPoints;
@@ -49,7 +39,7 @@ void ZU_SimpleCollision::count_down() {
 void ZU_SimpleCollision::on_collision_enter(const Collision& c) {
     GameObject& o = *c.game_object;
     if (Debug) logf("{} Collision Enter", o.name());
-    if (!useFilter || (tag_and_layer_pass(o) && !other)) {
+    if (!useFilter || (passes_tag_and_layer(o, tagsToDetect, layerToDetect) && !other)) {
         other = RememberedCollision{c.collider, c.rigid_body, c.game_object, c.this_collider, c.relative_velocity};
         inCollision = true;
         count_down();
@@ -60,7 +50,7 @@ void ZU_SimpleCollision::on_collision_enter(const Collision& c) {
 void ZU_SimpleCollision::on_collision_exit(const Collision& c) {
     GameObject& o = *c.game_object;
     if (Debug) logf("{} Collision Exit", o.name());
-    if (!useFilter || (tag_and_layer_pass(o) && (!other || other->game_object.get() == &o))) {
+    if (!useFilter || (passes_tag_and_layer(o, tagsToDetect, layerToDetect) && (!other || other->game_object.get() == &o))) {
         other.reset();
         inCollision = false;
         count_down();

@@ -64,9 +64,6 @@ public:
                          (), ())
 
 private:
-    // As ZU_SimpleTrigger's: an object on layer 31 never passes.
-    static bool IsInLayerMask(const GameObject& object, LayerMask mask);
-    bool tag_and_layer_pass(const GameObject& object) const;
     void count_down();
 };
 

@@ -1,11 +1,10 @@
 #include "game/scripting/zu_simple_trigger.h"
 
-#include <algorithm>
-#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/reflect/component_registration.h"
+#include "game/scripting/contact_filter.h"
 
 namespace vt::game::ZU {
 
@@ -32,18 +31,8 @@ void ZU_SimpleTrigger::start() {
     if (auto* box = get_component<BoxCollider>()) box->set_trigger(true);
 }
 
-bool ZU_SimpleTrigger::IsInLayerMask(const GameObject& object, LayerMask mask) {
-    const std::uint32_t bit = mask.bits & (1u << object.layer());
-    return static_cast<std::int32_t>(bit) > 0;
-}
-
-bool ZU_SimpleTrigger::tag_and_layer_pass(const GameObject& object) const {
-    return std::find(tagsToDetect.begin(), tagsToDetect.end(), object.tag()) != tagsToDetect.end() &&
-           IsInLayerMask(object, layerToDetect);
-}
-
 void ZU_SimpleTrigger::on_trigger_enter(Collider& c) {
-    if (useFilter && (!tag_and_layer_pass(c.game_object()) || other)) return;
+    if (useFilter && (!passes_tag_and_layer(c.game_object(), tagsToDetect, layerToDetect) || other)) return;
     other = &c;
     inCollision = true;
     onTriggerEnter.invoke(&c);
@@ -51,7 +40,7 @@ void ZU_SimpleTrigger::on_trigger_enter(Collider& c) {
 
 void ZU_SimpleTrigger::on_trigger_exit(Collider& c) {
     if (useFilter) {
-        if (!tag_and_layer_pass(c.game_object())) return;
+        if (!passes_tag_and_layer(c.game_object(), tagsToDetect, layerToDetect)) return;
         if (Collider* remembered = other.get(); remembered && &remembered->game_object() != &c.game_object()) return;
     }
     inCollision = false;

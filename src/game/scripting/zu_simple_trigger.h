@@ -54,10 +54,6 @@ public:
 private:
     // The target of the delayed call "Func".
     void Func();
-    // The mask's bit for the object's layer, read as a signed 32-bit number, is above 0 (so an
-    // object on layer 31 never passes).
-    static bool IsInLayerMask(const GameObject& object, LayerMask mask);
-    bool tag_and_layer_pass(const GameObject& object) const;
 
     static const bool operations_registered_;
 };

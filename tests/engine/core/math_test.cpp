@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "support/vec_compare.h"
 
 using vt::Quat;
+using vt::test::near_vec;
 using vt::Vec3;
 
 namespace {
@@ -14,12 +16,6 @@ namespace {
 const Vec3 kFwd{0, 0, 1};
 const Vec3 kRight{1, 0, 0};
 const Vec3 kUp{0, 1, 0};
-
-::testing::AssertionResult near_vec(const Vec3& a, const Vec3& b, float tol = 1e-5f) {
-    if (glm::length(a - b) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
 
 // Same rotation (q and -q are the same rotation).
 ::testing::AssertionResult same_rotation(const Quat& a, const Quat& b, float tol_deg = 1e-3f) {

@@ -6,15 +6,10 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
+#include "support/vec_compare.h"
 
 namespace vt::test {
 namespace {
-
-void expect_vec(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 using Queries = PhysicsTest;
 
@@ -29,8 +24,8 @@ TEST_F(Queries, RaycastHitRecordNamesPointNormalDistanceColliderBodyAndObject) {
 
     RaycastHit hit;
     ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 2.f), hit));  // direction need not be unit length
-    expect_vec(hit.point, Vec3(0.f, 0.f, 4.5f));
-    expect_vec(hit.normal, Vec3(0.f, 0.f, -1.f));
+    EXPECT_TRUE(near_vec(hit.point, Vec3(0.f, 0.f, 4.5f), 1e-3f));
+    EXPECT_TRUE(near_vec(hit.normal, Vec3(0.f, 0.f, -1.f), 1e-3f));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_EQ(hit.collider, crate.get_component<BoxCollider>());
     EXPECT_EQ(hit.rigid_body, body);
@@ -292,7 +287,7 @@ TEST_F(Queries, MeshColliderHitsTrianglesAndSkipsBadIndices) {
     RaycastHit hit;
     ASSERT_TRUE(queries().raycast(Vec3(1.f, 3.f, 1.f), Vec3(0.f, -1.f, 0.f), hit));
     EXPECT_NEAR(hit.distance, 4.f, 1e-3f);
-    expect_vec(glm::abs(hit.normal), Vec3(0.f, 1.f, 0.f));
+    EXPECT_TRUE(near_vec(glm::abs(hit.normal), Vec3(0.f, 1.f, 0.f), 1e-3f));
     EXPECT_GE(hit.triangle_index, 0);
     EXPECT_EQ(hit.collider, mc);
     // A ball rests on it.

@@ -5,17 +5,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "support/engine_fixture.h"
+#include "support/vec_compare.h"
 
 using namespace vt;
 using vt::test::EngineTest;
+using vt::test::near_vec;
 
 namespace {
-
-void expect_vec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
 
 // An 800 x 400 screen and a 90-degree camera at (0, 1, 0) looking along +Z.
 class CameraTest : public EngineTest {
@@ -35,22 +31,22 @@ protected:
 
 TEST_F(CameraTest, WorldPointsAheadLeftAndBehind) {
     // Ahead: the centre of the view, z the depth.
-    expect_vec(cam->world_to_viewport_point({0, 1, 10}), {0.5f, 0.5f, 10});
-    expect_vec(cam->world_to_screen_point({0, 1, 10}), {400, 200, 10});
+    EXPECT_TRUE(near_vec(cam->world_to_viewport_point({0, 1, 10}), {0.5f, 0.5f, 10}, 1e-4f));
+    EXPECT_TRUE(near_vec(cam->world_to_screen_point({0, 1, 10}), {400, 200, 10}, 1e-4f));
     // Left at 45 degrees is the top of a 90-degree view vertically, and a half of the half-width
     // horizontally (the view is twice as wide as high).
-    expect_vec(cam->world_to_viewport_point({-5, 1, 10}), {0.5f - 0.25f * 0.5f, 0.5f, 10});
-    expect_vec(cam->world_to_viewport_point({0, 11, 10}), {0.5f, 1.f, 10});
+    EXPECT_TRUE(near_vec(cam->world_to_viewport_point({-5, 1, 10}), {0.5f - 0.25f * 0.5f, 0.5f, 10}, 1e-4f));
+    EXPECT_TRUE(near_vec(cam->world_to_viewport_point({0, 11, 10}), {0.5f, 1.f, 10}, 1e-4f));
     // Far to the left, in front: beyond the left edge.
     EXPECT_LT(cam->world_to_viewport_point({-100, 1, 1}).x, 0.f);
     // Behind and to the left: negative depth, mirrored through the centre.
     const Vec3 behind = cam->world_to_viewport_point({-5, 1, -10});
     EXPECT_LT(behind.z, 0.f);
-    expect_vec(behind, {0.5f + 0.125f, 0.5f, -10});
+    EXPECT_TRUE(near_vec(behind, {0.5f + 0.125f, 0.5f, -10}, 1e-4f));
 
     // A turned camera: yaw 90 looks along +X, so +Z is to its left.
     cam->transform().set_euler_angles({0, 90, 0});
-    expect_vec(cam->world_to_viewport_point({10, 1, 0}), {0.5f, 0.5f, 10});
+    EXPECT_TRUE(near_vec(cam->world_to_viewport_point({10, 1, 0}), {0.5f, 0.5f, 10}, 1e-4f));
     EXPECT_LT(cam->world_to_viewport_point({10, 1, 5}).x, 0.5f);
 }
 
@@ -65,12 +61,12 @@ TEST_F(CameraTest, ConversionsRoundTripInBothProjectionsAndSubViewports) {
             for (const Vec3& p : points) {
                 SCOPED_TRACE(testing::Message() << (ortho ? "ortho " : "persp ") << viewport.x << " " << p.x);
                 const Vec3 s = cam->world_to_screen_point(p);
-                expect_vec(cam->screen_to_world_point(s), p, 1e-3f);
+                EXPECT_TRUE(near_vec(cam->screen_to_world_point(s), p, 1e-3f));
                 const CameraRay ray = cam->screen_point_to_ray(s);
                 EXPECT_NEAR(glm::length(ray.direction), 1.f, 1e-5f);
                 // The point lies on the ray through its own screen point.
                 const Vec3 to_p = p - ray.origin;
-                expect_vec(ray.origin + ray.direction * glm::dot(to_p, ray.direction), p, 1e-3f);
+                EXPECT_TRUE(near_vec(ray.origin + ray.direction * glm::dot(to_p, ray.direction), p, 1e-3f));
             }
         }
     }
@@ -78,7 +74,7 @@ TEST_F(CameraTest, ConversionsRoundTripInBothProjectionsAndSubViewports) {
     cam->orthographic = false;
     cam->rect = {0.5f, 0, 0.5f, 1};
     cam->transform().set_rotation(kIdentity);
-    expect_vec(cam->world_to_screen_point({0, 1, 5}), {600, 200, 5});
+    EXPECT_TRUE(near_vec(cam->world_to_screen_point({0, 1, 5}), {600, 200, 5}, 1e-4f));
     EXPECT_EQ(cam->pixel_rect(), (Rect{400, 0, 400, 400}));
     EXPECT_FLOAT_EQ(cam->aspect(), 1.f);
 }
@@ -86,8 +82,8 @@ TEST_F(CameraTest, ConversionsRoundTripInBothProjectionsAndSubViewports) {
 TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
     cam->orthographic = true;
     cam->orthographic_size = 5;
-    expect_vec(cam->world_to_viewport_point({0, 2, 3}), {0.5f, 0.6f, 3});
-    expect_vec(cam->world_to_viewport_point({10, 1, 3}), {1.f, 0.5f, 3});
+    EXPECT_TRUE(near_vec(cam->world_to_viewport_point({0, 2, 3}), {0.5f, 0.6f, 3}, 1e-4f));
+    EXPECT_TRUE(near_vec(cam->world_to_viewport_point({10, 1, 3}), {1.f, 0.5f, 3}, 1e-4f));
 }
 
 TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedOne) {

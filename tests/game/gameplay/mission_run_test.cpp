@@ -8,7 +8,7 @@
 #include "engine/reflect/scene_loader.h"
 #include "engine/storage/store_tool.h"
 #include "engine/core/type_registry.h"
-#include "game/progress/global_refrence_manager.h"
+#include "game/progress/global_reference_manager.h"
 #include "game/progress/load_scene.h"
 #include "game/progress/quality_manager.h"
 #include "game/scripting/zu_attributes.h"

@@ -274,17 +274,31 @@ public:
 }  // namespace
 
 TEST_F(ModeSetupTest, ThePlayerStartsWithTheGunChosenInTheShop) {
+    // An inventory carrying guns in slots 1..guns.
+    auto inventory_of = [&](const char* name, int guns) {
+        GameObject& holder = engine.create_object(name);
+        auto* inventory = holder.add_component<WeaponInventory>();
+        for (int slot = 1; slot <= guns; ++slot) {
+            GameObject& gun = engine.create_object("Gun", &holder.transform());
+            gun.add_component<SlotWeapon>()->weaponNumber = slot;
+            inventory->weaponOrder.push_back(&gun);
+        }
+        return inventory;
+    };
     store().set_int(keys::CurrentSelectedGun, 4);
     start_mission(Mode::Campaign, keys::CurrentLevel, 1);
-    GameObject& holder = engine.create_object("Weapons");
-    auto* inventory = holder.add_component<WeaponInventory>();
-    for (int slot = 1; slot <= 7; ++slot) {
-        GameObject& gun = engine.create_object("Gun", &holder.transform());
-        gun.add_component<SlotWeapon>()->weaponNumber = slot;
-        inventory->weaponOrder.push_back(&gun);
-    }
+    WeaponInventory* inventory = inventory_of("Weapons", 7);
     frames(1);
     ASSERT_NE(inventory->current(), nullptr);
     EXPECT_EQ(inventory->current()->weaponNumber, 5);
-    WeaponInventory::set_first_slot_hook_for_every_inventory(nullptr);
+
+    // The shop's choice leaves with the mission: an inventory made afterwards (another scene, the
+    // next test) starts with its own first slot.
+    engine.destroy(&stats->game_object());
+    frames(1);
+    WeaponInventory* own = inventory_of("LaterWeapons", 3);
+    own->firstWeaponSlot = 3;
+    frames(1);
+    ASSERT_NE(own->current(), nullptr);
+    EXPECT_EQ(own->current()->weaponNumber, 3);
 }

@@ -12,7 +12,7 @@
 #include "game/gameplay/game_play_manager.h"
 #include "game/objectives/cam_transition.h"
 #include "game/objectives/door_manager.h"
-#include "game/progress/global_refrence_manager.h"
+#include "game/progress/global_reference_manager.h"
 #include "support/engine_fixture.h"
 
 using namespace vt;

@@ -11,7 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/store.h"
 #include "game/progress/always_active.h"
-#include "game/progress/global_refrence_manager.h"
+#include "game/progress/global_reference_manager.h"
 #include "game/progress/level_manager.h"
 #include "game/progress/load_level.h"
 #include "game/progress/load_scene.h"

@@ -8,7 +8,7 @@
 #include "engine/reflect/component_registration.h"
 #include "engine/reflect/reflection.h"
 #include "game/scripting/on_enable_event.h"
-#include "game/scripting/test.h"
+#include "game/scripting/inert_reference_pair.h"
 #include "game/scripting/zu_attributes.h"
 #include "game/scripting/zu_comment.h"
 #include "game/scripting/zu_event_with_delay.h"

@@ -1,4 +1,4 @@
-#include "game/progress/global_refrence_manager.h"
+#include "game/progress/global_reference_manager.h"
 
 #include "engine/core/engine.h"
 #include "engine/reflect/component_registration.h"

@@ -1,4 +1,4 @@
-#include "game/scripting/test.h"
+#include "game/scripting/inert_reference_pair.h"
 
 #include "engine/reflect/component_registration.h"
 
