@@ -1,4 +1,8 @@
+// The engine's frame at three object counts: plain updates, and the steady state of objects that
+// keep a delayed call and a routine going, with its allocations per frame.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
 
 #include "alloc_counter.h"
 #include "engine/core/engine.h"
@@ -30,22 +34,27 @@ public:
     }
 };
 
-void BM_FrameUpdate10k(benchmark::State& state) {
+// A frame of N objects whose one component updates (the argument: N).
+void BM_FrameUpdate(benchmark::State& state) {
     vt::set_log_to_stderr(false);
+    const auto objects = state.range(0);
     vt::Engine engine;
-    for (int i = 0; i < 10000; ++i) engine.create_object("spinner").add_component<Spinner>();
+    for (std::int64_t i = 0; i < objects; ++i) engine.create_object("spinner").add_component<Spinner>();
     engine.step(1.0 / 60);
     for (auto _ : state) engine.step(1.0 / 60);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * objects);
     vt::set_log_to_stderr(true);
 }
-BENCHMARK(BM_FrameUpdate10k);
+BENCHMARK(BM_FrameUpdate)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
+// A frame of N objects that each ask after, and keep up, one delayed call and one routine (the
+// argument: N). The cost should grow in step with N, and a warm frame allocates nothing.
 void BM_FrameSteadyState(benchmark::State& state) {
     vt::set_log_to_stderr(false);
     vt::register_operation<&Busy::ping>("Ping");
+    const auto objects = state.range(0);
     vt::Engine engine;
-    for (int i = 0; i < 1000; ++i) engine.create_object("busy").add_component<Busy>();
+    for (std::int64_t i = 0; i < objects; ++i) engine.create_object("busy").add_component<Busy>();
     // Warm up: vectors and routine frames reach their working size.
     for (int i = 0; i < 120; ++i) engine.step(1.0 / 60);
     std::uint64_t before = vt::allocation_count();
@@ -58,6 +67,6 @@ void BM_FrameSteadyState(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     vt::set_log_to_stderr(true);
 }
-BENCHMARK(BM_FrameSteadyState);
+BENCHMARK(BM_FrameSteadyState)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,11 +30,11 @@ public:
 };
 VT_COMPONENT(BenchMover, "BenchMover");
 
-// 1,000 units of a root and four children: 5,000 objects, each with a mover whose references
-// point at its unit's root and at a sibling, and every fifth with a bound event of two calls.
-std::string scene_of_5000() {
+// Units of a root and four children (five objects), each with a mover whose references point at
+// its unit's root and at a sibling, and every fifth with a bound event of two calls.
+std::string scene_of_units(int units) {
     std::string s = R"({"name": "Bench", "objects": [)";
-    for (int u = 0; u < 1000; ++u) {
+    for (int u = 0; u < units; ++u) {
         const std::string unit = fmt::format("Unit{}", u);
         auto mover = [&](int k, const std::string& self) {
             std::string m = fmt::format(
@@ -54,9 +54,12 @@ std::string scene_of_5000() {
     return s + "]}";
 }
 
-void BM_LoadScene5000(benchmark::State& state) {
+// Staging and building a scene of 5 x N objects (the argument: N units); the time per object
+// should stay flat as the scene grows.
+void BM_LoadScene(benchmark::State& state) {
     vt::set_log_to_stderr(false);
-    const std::string text = scene_of_5000();
+    const auto units = static_cast<int>(state.range(0));
+    const std::string text = scene_of_units(units);
     auto library = std::make_shared<vt::ContentLibrary>("content");
     std::size_t objects = 0;
     for (auto _ : state) {
@@ -72,12 +75,13 @@ void BM_LoadScene5000(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    if (objects != 5000) state.SkipWithError("the scene did not load");
+    if (objects != static_cast<std::size_t>(units) * 5) state.SkipWithError("the scene did not load");
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["bytes"] = static_cast<double>(text.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(objects));
     vt::set_log_to_stderr(true);
 }
-BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // `vantage validate` on a scene file with one problem per object (an unknown component type):
 // the time per problem should stay flat as the file grows.
