@@ -3,6 +3,7 @@
 // callback it receives.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,5 +59,9 @@ private:
 // Keeps only the journal lines of one callback kind, or drops them.
 std::vector<std::string> only(const std::vector<std::string>& journal, const std::string& callback);
 std::vector<std::string> without(const std::vector<std::string>& journal, const std::string& callback);
+
+// An object by its path from a root object of the loaded scenes ("Mission/UI/HUD"), inactive ones
+// included; nullptr when there is none.
+GameObject* object_at(const Engine& engine, std::string_view path);
 
 }  // namespace vt::test
