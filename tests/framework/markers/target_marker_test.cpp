@@ -3,6 +3,10 @@
 // distance in metres, colour, shrinking with distance, hiding.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "alloc_counter.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -195,6 +199,18 @@ TEST_F(TargetMarkerTest, TheIconGoesWithItsTargetAndDistancesCountFromTheViewers
     engine.destroy(target);
     frames(1);
     EXPECT_FALSE(icon);
+}
+
+TEST_F(TargetMarkerTest, SteadyFramesAllocateNothingWhileTheMarkerMovesOnAndOffScreen) {
+    const auto frame = [&](int f) {
+        const float a = static_cast<float>(f) * 0.05f;
+        target->transform().set_position(Vec3(30.f * std::sin(a), 0.f, 30.f * std::cos(a)));  // round the camera
+        frames(1);
+    };
+    for (int f = 0; f < 130; ++f) frame(f);
+    const std::uint64_t before = allocation_count();
+    for (int f = 130; f < 260; ++f) frame(f);
+    EXPECT_EQ(allocation_count(), before);
 }
 
 TEST(MarkerWithoutViewer, AMarkerUsesTheMainCameraAndTheLayerOfTheScene) {

@@ -3,6 +3,8 @@
 // of a route, the designer tools, and the map camera's drag and zoom.
 #include <gtest/gtest.h>
 
+#include "alloc_counter.h"
+
 #include "engine/audio/builtin_clips.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
@@ -141,6 +143,15 @@ TEST_F(RouteTest, TheLastCheckpointCompletesOnceAndEmptiesTheReadOut) {
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(readout->text(), "");
     EXPECT_EQ(actions, std::vector<int>{0});  // the last checkpoint has no action of its own
+}
+
+TEST_F(RouteTest, TheReadOutFramesAllocateNothing) {
+    build({{500.f, 3, 0}, {600.f, 3, 0}});
+    frames(2);
+    const std::uint64_t before = allocation_count();
+    for (int f = 0; f < 120; ++f) walk_to(static_cast<float>(f) * 0.37f);  // a new number most frames
+    EXPECT_EQ(allocation_count(), before);
+    EXPECT_EQ(readout->text(), "455m");
 }
 
 TEST_F(RouteTest, ANextCheckpointInsideTheRadiusIsReachedWithoutMoving) {
