@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/scripting/context_menu.h"
 
 namespace vt {
 class Collider;
@@ -24,6 +25,7 @@ namespace vt::game {
 class DoneCCTVPlayerDetection : public Behaviour {
 public:
     static constexpr float kSwitchedOffSeconds = 20.f;
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Enable Camera", "StartCam"}, {"Disable Camera", "DeactivateCam"}};
 
     Ref<GameObject> player;
     bool PlayerDetected = false;

@@ -8,7 +8,6 @@
 //
 // Start indices outside the route, missing targets or a missing player are data faults: a log
 // line, and the step that needs them is skipped.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/scene_event.h"
 #include "engine/ui/text.h"
+#include "game/scripting/context_menu.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {
@@ -39,20 +39,14 @@ struct CheckpointData {
 };
 BOOST_DESCRIBE_STRUCT(CheckpointData, (), (Name, Target, ObjectiveText, CompletionDistance, WaitTime, Clip, Action))
 
-// An entry of the editor's context menu of a component: its label and the operation it calls.
-struct ContextMenuEntry {
-    std::string_view label;
-    std::string_view operation;
-};
-
 class MapManager : public ZU::ZU_Behaviour {
 public:
     static constexpr std::string_view kNamePrefix = "CheckPoint ";
-    static constexpr std::array<ContextMenuEntry, 5> kContextMenu{{{"Fetch Targets", "UpdateTargets"},
-                                                                   {"Set Name", "UpdateNames"},
-                                                                   {"Batch Objective", "ObjectiveBatch"},
-                                                                   {"Batch Completion", "ObjectiveCompletion"},
-                                                                   {"Batch Clip", "ObjectiveClip"}}};
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Fetch Targets", "UpdateTargets"},
+                                                        {"Set Name", "UpdateNames"},
+                                                        {"Batch Objective", "ObjectiveBatch"},
+                                                        {"Batch Completion", "ObjectiveCompletion"},
+                                                        {"Batch Clip", "ObjectiveClip"}};
 
     Ref<Transform> _player;
     Ref<Text> _DistanceShow;

@@ -68,7 +68,7 @@ void NewTutorialUpdate::PanelIncrement() {
     if (completed_) return;
     stop_tick();
     reset_tutorial_object(tutorial_object(Objects, CurrentIndex), true);
-    CurrentIndex += 1;
+    CurrentIndex = next_tutorial_step(CurrentIndex);
     if (CurrentIndex < static_cast<int>(Arrows.size())) NextAction();
     else CompleteTraining();
 }

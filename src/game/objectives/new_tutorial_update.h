@@ -21,12 +21,14 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/scripting/context_menu.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {
 
 class NewTutorialUpdate : public ZU::ZU_Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Step++", "PanelIncrement"}};
     static constexpr float kTickColourSeconds = 3.f;
     static constexpr float kTickFillSeconds = 4.f;
 

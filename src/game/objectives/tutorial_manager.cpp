@@ -27,7 +27,7 @@ void TutorialManager::NextAction() {
 
 void TutorialManager::PanelIncrement() {
     reset_tutorial_object(tutorial_object(Objects, CurrentIndex), true);
-    CurrentIndex += 1;
+    CurrentIndex = next_tutorial_step(CurrentIndex);
     NextAction();
 }
 

@@ -15,12 +15,14 @@
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "framework/markers/marker_viewer.h"
+#include "game/scripting/context_menu.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {
 
 class TutorialManager : public ZU::ZU_Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Step++", "PanelIncrement"}};
     static constexpr int kNextButtonGoneAt = 9;
     static constexpr int kPanelGoneAt = 10;
 

@@ -1,5 +1,7 @@
 #include "game/objectives/tutorial_steps.h"
 
+#include <limits>
+
 #include "engine/animation/animation_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -20,6 +22,8 @@ void set_active(GameObject* o, bool on) {
 }  // namespace
 
 void set_tutorial_active(const Ref<GameObject>& object, bool shown) { set_active(object.get(), shown); }
+
+int next_tutorial_step(int index) { return index < std::numeric_limits<int>::max() ? index + 1 : index; }
 
 GameObject* tutorial_object(const std::vector<Ref<GameObject>>& objects, int index) {
     const Ref<GameObject>* o = at(objects, index);

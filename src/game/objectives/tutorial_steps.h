@@ -26,6 +26,9 @@ void show_tutorial_step(const std::vector<Ref<GameObject>>& objects, const std::
 // Shows or hides an object when it is set.
 void set_tutorial_active(const Ref<GameObject>& object, bool shown);
 
+// The step after `index` (a scene's start index at the top of the range stays there).
+int next_tutorial_step(int index);
+
 // The object of step `index`, or nullptr (outside the list or gone).
 GameObject* tutorial_object(const std::vector<Ref<GameObject>>& objects, int index);
 

@@ -1,6 +1,6 @@
 // Checkpoint routes and the overhead map: the route's order and lighting, its distance read-out
 // and truncating arrival rule, actions after their waits, completion raised once, the data faults
-// of a route, the designer tools, and the map camera's drag and zoom.
+// of a route, the designer tools and the editor menus, and the map camera's drag and zoom.
 #include <gtest/gtest.h>
 
 #include "alloc_counter.h"
@@ -13,8 +13,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
+#include "engine/core/type_registry.h"
+#include "game/enemies/done_cctv_player_detection.h"
 #include "game/objectives/map_control.h"
 #include "game/objectives/map_manager.h"
+#include "game/objectives/new_tutorial_update.h"
+#include "game/objectives/tutorial_manager.h"
 #include "support/engine_fixture.h"
 
 using namespace vt;
@@ -208,8 +212,21 @@ TEST_F(RouteTest, TheDesignerToolsFillTheRouteFromTheChildrenAndTheBatchFields) 
         EXPECT_EQ(c.CompletionDistance, 7);
         EXPECT_EQ(c.Clip, route->BatchClip);
     }
-    for (const ContextMenuEntry& entry : MapManager::kContextMenu)
-        EXPECT_NE(route->type_info().find_operation(entry.operation), nullptr) << entry.label;
+}
+
+template <class T>
+void expect_menu_calls_operations() {
+    const TypeInfo* info = TypeRegistry::instance().find(std::type_index(typeid(T)));
+    ASSERT_NE(info, nullptr);
+    for (const ContextMenuEntry& entry : T::kContextMenu)
+        EXPECT_NE(info->find_operation(entry.operation), nullptr) << info->name << ": " << entry.label;
+}
+
+TEST(EditorMenus, EveryContextMenuEntryCallsARegisteredOperation) {
+    expect_menu_calls_operations<MapManager>();
+    expect_menu_calls_operations<TutorialManager>();
+    expect_menu_calls_operations<NewTutorialUpdate>();
+    expect_menu_calls_operations<DoneCCTVPlayerDetection>();
 }
 
 class MapControlTest : public vt::test::EngineTest {

@@ -3,6 +3,8 @@
 // with the tutorial already done, and with step lists shorter than their steps.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/animation/animation_controller.h"
 #include "engine/core/log.h"
 #include "engine/storage/store.h"
@@ -157,6 +159,9 @@ TEST_F(ButtonTutorialTest, StepsPastTheListsShowWhatTheyHaveAndSaySo) {
     EXPECT_TRUE(log.contains("tutorial step 3 is missing"));
     EXPECT_EQ(display->text(), "Step 2");
     EXPECT_TRUE(only_arrow(-1));
+    tutorial->CurrentIndex = std::numeric_limits<std::int32_t>::max();  // a hostile start index
+    tutorial->PanelIncrement();
+    EXPECT_EQ(tutorial->CurrentIndex, std::numeric_limits<std::int32_t>::max());
 }
 
 class ActionTutorialTest : public TutorialTest {
