@@ -31,7 +31,7 @@ class MapDriver;
 struct AutoplayOptions {
     std::optional<MissionId> mission;  // none: the next campaign level to play
     std::uint32_t seed = 0;
-    double time_limit = 1800;          // seconds of game time before the run counts as failed
+    double time_limit = 900;           // seconds of game time before the run counts as failed
 };
 
 class Autoplay : public AutoplayInput::Brain {

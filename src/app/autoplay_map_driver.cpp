@@ -18,6 +18,7 @@
 #include "game/gameplay/enemy_count_manager.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/stats_controller.h"
+#include "game/objectives/map_manager.h"
 #include "game/weapons/weapon_behavior.h"
 
 namespace vt::app {
@@ -172,6 +173,22 @@ bool MapDriver::pick_target(const Vec3& eye, const Vec3& feet, bool scoped, Targ
     return true;
 }
 
+bool MapDriver::checkpoint(Vec3& out, float& arrive) const {
+    std::vector<game::MapManager*> routes;
+    engine().find_objects_of_type(routes);
+    for (const game::MapManager* r : routes) {
+        if (r->Done || r->CurrentPath < 0 || r->CurrentPath >= static_cast<int>(r->CheckPoints.size())) continue;
+        const game::CheckpointData& c = r->CheckPoints[static_cast<std::size_t>(r->CurrentPath)];
+        const Transform* target = c.Target.get();
+        // A hidden target has been reached: the route moves on after its wait.
+        if (!target || !target->game_object().active_in_hierarchy()) continue;
+        out = target->position();
+        arrive = std::max(0.5f, static_cast<float>(c.CompletionDistance) - 1.f);
+        return true;
+    }
+    return false;
+}
+
 bool MapDriver::find_cover(const Vec3& feet, const Vec3& threat, Vec3& out) const {
     // Points of the mesh around the player, nearest first, where the threat's eyes cannot see a
     // standing player's head.
@@ -235,7 +252,20 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
     cover_rest_ = std::max(0.f, cover_rest_ - dt);
 
     Target t;
-    if (!pick_target(eye, feet, scoped, t)) {
+    const bool have_target = pick_target(eye, feet, scoped, t);
+    // A route of checkpoints is walked while no target is in sight.
+    Vec3 route_goal;
+    float route_arrive = 1.f;
+    if ((!have_target || !t.visible) && covering_ <= 0 && checkpoint(route_goal, route_arrive)) {
+        hold_fire(false);
+        set_zoom(hands, body, false);
+        steering_.go_to(route_goal);
+        move(steering_.keys(feet, forward, dt, route_arrive));
+        if (glm::length(steering_.heading()) > 0.f)
+            hands.look(aim_.drag_to_angles(forward, Aim::yaw_of(steering_.heading()), 0.f, dpp, dt));
+        return;
+    }
+    if (!have_target) {
         // A wave on its way: reload, look around at eye level.
         hold_fire(false);
         set_zoom(hands, body, false);
@@ -243,7 +273,6 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
         steering_.stop();
         if (weapon && weapon->bulletsLeft < weapon->bulletsPerClip && weapon->ammo > 0 && !weapon->reloading())
             hands.press_key(KeyCode::r);
-        look_around_ += kLookAroundRate * dt;
         hands.look(aim_.drag_to_angles(forward, Aim::yaw_of(forward) + kLookAroundRate * dt, 0.f, dpp, dt));
         return;
     }

@@ -9,7 +9,8 @@
 //   while the crosshair rests on it, zoomed at with a scoped gun;
 // - reload when the clip is empty, or low with nothing in sight;
 // - cover when hurt: a nearby point of the mesh that the threat cannot see, held for a while;
-// - with no target alive (a wave on its way), a slow look around.
+// - with no target in sight, the current checkpoint of a route still to walk;
+// - with no target alive and no route (a wave on its way), a slow look around.
 // It is done once the results panel has counted up (its continue button shows).
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ private:
     bool in_sight(GameObject& target, const Vec3& eye, const Vec3& point) const;
     bool crosshair_on(GameObject& target, const Vec3& eye, const Vec3& forward) const;
     bool find_cover(const Vec3& feet, const Vec3& threat, Vec3& out) const;
+    // The current checkpoint of a route still to walk, and how near counts as there.
+    bool checkpoint(Vec3& out, float& arrive) const;
     void fight(AutoplayInput& hands, float dt);
     void set_zoom(AutoplayInput& hands, const PlayerAgent* body, bool on);
 
@@ -77,7 +80,6 @@ private:
     bool zoom_pressed_ = false;
     float covering_ = 0;       // seconds left in cover
     float cover_rest_ = 0;     // seconds before cover may be taken again
-    float look_around_ = 0;    // yaw offset while waiting
     float trace_ = 0;          // seconds since the last line of the bot's state in the log
 };
 

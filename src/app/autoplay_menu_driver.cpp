@@ -76,6 +76,7 @@ int MenuDriver::price(int gun) const {
 }
 
 void MenuDriver::tap(AutoplayInput& hands, const ScreenButton& b) {
+    logf("autoplay: taps \"{}\"", b.name);
     hands.tap(b.centre);
     next_tap_ = now_ + kSettleSeconds;
 }
@@ -91,10 +92,12 @@ void MenuDriver::think(AutoplayInput& hands, double now) {
     if (const ScreenButton* close = screen_.find("HideClaimPanel")) return tap(hands, *close);
     if (shop_ != ShopStep::done && shop_step(hands)) return;
     mission_step(hands);
+
 }
 
 bool MenuDriver::shop_step(AutoplayInput& hands) {
-    const bool in_shop = screen_.find("CustomGunSelect") != nullptr;
+    // The shop's gun tabs, or its purchase pop-up over them.
+    const bool in_shop = screen_.find("CustomGunSelect") != nullptr || screen_.find("BuyGun") != nullptr;
     if (!in_shop) {
         if (shop_ == ShopStep::leave) {
             shop_ = ShopStep::done;

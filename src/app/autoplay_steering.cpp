@@ -22,6 +22,8 @@ Vec3 flat(Vec3 v) {
 
 void Steering::go_to(const Vec3& goal) {
     if (!active_ || glm::length(flat(goal - planned_goal_)) > 1.f) since_plan_ = 1e9f;
+    // Headway counts from the moment the walk starts.
+    if (!active_) check_age_ = -1.f;
     goal_ = goal;
     active_ = true;
 }
@@ -69,6 +71,10 @@ MoveKeys4 Steering::keys(const Vec3& feet, const Vec3& facing, float dt, float a
     heading_ = glm::normalize(d);
 
     // Headway: stuck against something, step aside and jump for a moment.
+    if (check_age_ < 0) {
+        check_age_ = 0;
+        check_from_ = feet;
+    }
     check_age_ += dt;
     if (check_age_ >= kHeadwayCheck) {
         if (glm::length(flat(feet - check_from_)) < kHeadwayNeeded && unstick_ <= 0) {
