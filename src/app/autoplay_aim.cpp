@@ -35,7 +35,8 @@ void Aim::retarget() {
     settled_ = 0;
 }
 
-Vec2 Aim::drag_towards(const Vec3& eye, const Vec3& forward, const Vec3& target, float degrees_per_pixel, float dt) {
+Vec2 Aim::drag_towards(const Vec3& eye, const Vec3& forward, const Vec3& target, float degrees_per_pixel, float dt,
+                       float magnification) {
     const Vec3 to = target - eye;
     if (glm::length(to) < 1e-4f) return Vec2(0.f);
     // The error: drawn again now and then, smaller the longer the view has stayed on target.
@@ -45,7 +46,8 @@ Vec2 Aim::drag_towards(const Vec3& eye, const Vec3& forward, const Vec3& target,
     if (error_age_ >= settings_.redraw_seconds) {
         error_age_ = 0;
         const float t = std::min(settled_ / 1.0f, 1.f);
-        const float spread = settings_.error_degrees + (settings_.settled_error - settings_.error_degrees) * t;
+        const float spread = (settings_.error_degrees + (settings_.settled_error - settings_.error_degrees) * t) /
+                             std::max(magnification, 1.f);
         error_ = Vec2(rng_.range(-spread, spread), rng_.range(-spread, spread));
     }
     return drag_to_angles(forward, yaw_of(to) + error_.x, pitch_of(to) + error_.y, degrees_per_pixel, dt);

@@ -23,7 +23,10 @@ public:
 
     // The pixels to drag this frame so that a view at `eye` looking along `forward` turns towards
     // `target`. `degrees_per_pixel` is how far the game turns the view per pixel of drag.
-    Vec2 drag_towards(const Vec3& eye, const Vec3& forward, const Vec3& target, float degrees_per_pixel, float dt);
+    // `magnification` (the view's zoom, 1 without) shrinks the error: through a scope a person
+    // aims that much finer.
+    Vec2 drag_towards(const Vec3& eye, const Vec3& forward, const Vec3& target, float degrees_per_pixel, float dt,
+                      float magnification = 1.f);
     // The pixels to turn the view to a yaw (degrees) and pitch (degrees, positive up).
     Vec2 drag_to_angles(const Vec3& forward, float yaw, float pitch, float degrees_per_pixel, float dt);
 

@@ -12,6 +12,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "framework/input_state.h"
 #include "framework/look_controller.h"
 #include "framework/player_agent.h"
@@ -34,11 +35,23 @@ constexpr float kAimedSprayShare = 0.4f; // the spray down the sights, of the gu
 constexpr float kHeadSize = 0.12f;      // metres of leeway around the point aimed at
 constexpr float kChestSize = 0.2f;
 constexpr float kClosestEngage = 8.f;   // shoot from at least this far when the gun sprays widely
+constexpr float kScopedHeadWithin = 60.f;  // through a scope, the head up to this far, the chest beyond
+constexpr float kPlainView = 60.f;      // degrees: the view's field without zoom
+constexpr std::string_view kMarkName = "BulletMark";  // the pooled bullet holes
+constexpr float kMostOffset = 6.f;      // degrees: an impact farther off the view is not the shot's
+constexpr int kMarkFrames = 3;          // frames to look for the hole a shot left
 
 QueryFilter solid() {
     QueryFilter f;
     f.triggers = QueryTriggers::ignore;
     return f;
+}
+
+// A direction turned by (yaw, pitch) degrees.
+Vec3 turned(const Vec3& d, Vec2 degrees) {
+    const float yaw = (Aim::yaw_of(d) + degrees.x) / 57.29578f;
+    const float pitch = (Aim::pitch_of(d) + degrees.y) / 57.29578f;
+    return {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
 }
 
 bool part_of(const GameObject* hit, const GameObject& target) {
@@ -103,7 +116,7 @@ bool MapDriver::aim_point(GameObject& target, const Vec3& eye, bool scoped, Vec3
     target.get_components_in_children(boxes);
     const Vec3 feet = target.transform().position();
     const float distance = glm::length(feet - eye);
-    const bool head = tactics_.head_only || scoped || distance <= tactics_.head_within;
+    const bool head = tactics_.head_only || distance <= (scoped ? kScopedHeadWithin : tactics_.head_within);
     const AiHitBox* best = nullptr;
     for (const AiHitBox* b : boxes) {
         if (!b->game_object().active_in_hierarchy()) continue;
@@ -173,6 +186,46 @@ bool MapDriver::pick_target(const Vec3& eye, const Vec3& feet, bool scoped, Targ
     return true;
 }
 
+bool MapDriver::newest_mark(Vec3& out) {
+    // Bullet holes are pooled: a new one is a mark that appeared or moved since the last look.
+    std::vector<Renderer*> renderers;
+    engine().find_objects_of_type(renderers);
+    bool found = false;
+    std::vector<std::pair<const GameObject*, Vec3>> now;
+    for (const Renderer* r : renderers) {
+        const GameObject& o = r->game_object();
+        if (!o.name().starts_with(kMarkName)) continue;
+        const Vec3 p = o.transform().position();
+        now.emplace_back(&o, p);
+        const auto known = std::find_if(marks_.begin(), marks_.end(), [&](const auto& m) { return m.first == &o; });
+        if (known == marks_.end() || glm::length(known->second - p) > 0.01f) {
+            out = p;
+            found = true;
+        }
+    }
+    marks_ = std::move(now);
+    return found;
+}
+
+void MapDriver::learn_from_impact(const Vec3& eye) {
+    // Where the last shot landed against where the view pointed when it went: the difference is
+    // how the gun shoots off the crosshair, and the aim allows for it from then on.
+    if (shot_frames_ <= 0) return;
+    --shot_frames_;
+    Vec3 mark;
+    if (!newest_mark(mark)) return;
+    shot_frames_ = 0;
+    const Vec3 landed = mark - shot_eye_;
+    if (glm::length(landed) < 2.f) return;
+    float yaw = Aim::yaw_of(landed) - Aim::yaw_of(shot_view_);
+    if (yaw > 180.f) yaw -= 360.f;
+    if (yaw < -180.f) yaw += 360.f;
+    const Vec2 seen(yaw, Aim::pitch_of(landed) - Aim::pitch_of(shot_view_));
+    if (std::abs(seen.x) > kMostOffset || std::abs(seen.y) > kMostOffset) return;
+    shot_offset_ = glm::mix(shot_offset_, seen, 0.5f);
+    (void)eye;
+}
+
 bool MapDriver::checkpoint(Vec3& out, float& arrive) const {
     std::vector<game::MapManager*> routes;
     engine().find_objects_of_type(routes);
@@ -240,13 +293,16 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
         hands.set_key(KeyCode::d, k.right);
         if (k.jump) hands.press_key(KeyCode::space);
     };
+    // Holds (or for a semi-automatic gun, presses on every other frame) the trigger; true on a
+    // frame that presses it.
     auto hold_fire = [&](bool on) {
-        // A semi-automatic gun fires once per press: press on every other frame.
         if (on && weapon && weapon->semiAuto) {
             fire_toggle_ = !fire_toggle_;
             on = fire_toggle_;
         }
+        const bool press = on && !hands.holding(KeyCode::mouse0);
         hands.set_key(KeyCode::mouse0, on);
+        return press;
     };
     if (weapon && weapon->bulletsLeft == 0 && weapon->ammo > 0 && !weapon->reloading()) hands.press_key(KeyCode::r);
     cover_rest_ = std::max(0.f, cover_rest_ - dt);
@@ -325,28 +381,48 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
         move(steering_.keys(feet, forward, dt, t.visible ? engage * 0.8f : 1.5f));
     }
 
-    // The view: on the target when it is in sight, else along the way.
-    if (t.visible) {
-        hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt));
+    // A shot goes where the gun points (its kick and sway included), so wait until that is on.
+    // Where a shot would go: the view, turned by how the gun was seen to shoot off it.
+    learn_from_impact(eye);
+    const Vec3 muzzle_dir = weapon ? weapon->transform().forward() : forward;
+    const Vec3 shot_dir = turned(forward, shot_offset_);
+    const bool on = shootable && crosshair_on(target, eye, shot_dir);
+    const bool settled = !tactics_.settle_first || Aim::off_target(eye, forward, t.aim) < tactics_.fire_cone;
+    // And the gun must be steady: a kick or a sway sweeping over the target would have moved on
+    // by the time the shot goes. Steady: it turned less than a third of the target's size since
+    // the last frame.
+    const float size_degrees = (tactics_.head_only ? kHeadSize : kChestSize) / std::max(t.distance, 1.f) * 57.3f;
+    const bool steady = glm::length(last_muzzle_) > 0.f && Aim::off_target(Vec3(0.f), last_muzzle_, muzzle_dir) < size_degrees / 3.f;
+    last_muzzle_ = muzzle_dir;
+    const bool firing = on && settled && steady;
+
+    // The view: on the target when it is in sight (held still for the shot), else along the way.
+    const float magnification = cam->field_of_view > 0.f ? std::max(1.f, kPlainView / cam->field_of_view) : 1.f;
+    if (firing) {
+        // The hand rests while the shot goes.
+    } else if (t.visible) {
+        // Aimed by where the gun points, which is where the shot goes.
+        hands.look(aim_.drag_towards(eye, shot_dir, t.aim, dpp, dt, magnification));
     } else if (glm::length(steering_.heading()) > 0.f) {
         hands.look(aim_.drag_to_angles(forward, Aim::yaw_of(steering_.heading()), 0.f, dpp, dt));
     } else {
-        hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt));
+        hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt, magnification));
     }
-
-    // A shot goes where the gun points (its kick and sway included), so wait until that is on.
-    const Vec3 muzzle_dir = weapon ? weapon->transform().forward() : forward;
-    const bool on = shootable && crosshair_on(target, eye, muzzle_dir);
     trace_ += dt;
     if (trace_ >= 1.f) {
         trace_ = 0;
-        logf("autoplay: t {:.1f} at ({:.1f} {:.1f} {:.1f}) hp {:.0f} target {} at {:.1f} m{}{}{} gun off {:.1f} clip {} ammo {}", now_,
+        logf("autoplay: t {:.1f} at ({:.1f} {:.1f} {:.1f}) hp {:.0f} target {} at {:.1f} m{}{}{} gun off {:.1f} clip {} ammo {} time scale {:.2f}", now_,
              feet.x, feet.y, feet.z, hp, target.name(), t.distance, t.visible ? " seen" : "",
              shootable ? " shootable" : "", on ? " on" : "", Aim::off_target(eye, muzzle_dir, t.aim), weapon ? weapon->bulletsLeft : -1,
-             weapon ? weapon->ammo : -1);
+             weapon ? weapon->ammo : -1, engine().time().time_scale());
     }
-    const bool settled = !tactics_.settle_first || Aim::off_target(eye, forward, t.aim) < tactics_.fire_cone;
-    hold_fire(on && settled);
+    if (hold_fire(firing) && shot_frames_ <= 0) {
+        Vec3 unused;
+        (void)newest_mark(unused);  // the holes there are before this shot
+        shot_eye_ = eye;
+        shot_view_ = forward;
+        shot_frames_ = kMarkFrames;
+    }
     // Down the sights (through the scope) while a shot is near.
     set_zoom(hands, body, t.visible && (t.distance <= engage * 1.3f || (scoped && t.distance > kScopeBeyond)));
 }

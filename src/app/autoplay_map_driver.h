@@ -14,6 +14,8 @@
 // It is done once the results panel has counted up (its continue button shows).
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autoplay_aim.h"
 #include "app/autoplay_mission.h"
@@ -65,6 +67,9 @@ private:
     // The current checkpoint of a route still to walk, and how near counts as there.
     bool checkpoint(Vec3& out, float& arrive) const;
     void fight(AutoplayInput& hands, float dt);
+    // The position of a bullet hole that appeared since the last look, if one did.
+    bool newest_mark(Vec3& out);
+    void learn_from_impact(const Vec3& eye);
     void set_zoom(AutoplayInput& hands, const PlayerAgent* body, bool on);
 
     MissionId mission_;
@@ -78,6 +83,12 @@ private:
     Ref<GameObject> target_;
     bool fire_toggle_ = false;
     bool zoom_pressed_ = false;
+    Vec3 last_muzzle_{0.f};    // the gun's direction the frame before
+    // How the gun shoots off the view (degrees of yaw and pitch), learnt from where shots land.
+    Vec2 shot_offset_{0.f};
+    Vec3 shot_eye_{0.f}, shot_view_{0.f};
+    int shot_frames_ = 0;      // frames left to find the last shot's hole
+    std::vector<std::pair<const GameObject*, Vec3>> marks_;
     float covering_ = 0;       // seconds left in cover
     float cover_rest_ = 0;     // seconds before cover may be taken again
     float trace_ = 0;          // seconds since the last line of the bot's state in the log
