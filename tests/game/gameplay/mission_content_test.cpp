@@ -27,6 +27,7 @@
 #include "game/gameplay/game_play_manager.h"
 #include "game/objectives/cam_transition.h"
 #include "game/objectives/door_manager.h"
+#include "game/objectives/new_tutorial_update.h"
 #include "game/progress/progress_keys.h"
 #include "support/engine_fixture.h"
 
@@ -333,6 +334,56 @@ TEST_F(MissionContentTest, CampaignLevelFourOpensWithAFlyOverThatHandsTheViewBac
     EXPECT_EQ(cross->alpha(), 1.f);
     EXPECT_NEAR(glm::distance(fly->transform().position(), fly->EndValue), 0.f, 0.01f);
     EXPECT_EQ(unexpected_lines(log), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Map 2 entered before the tutorial was ever done: the first campaign level's tutorial is stepped
+// by the player's own actions (walk ahead, look at the board, reach the first checkpoint, whose
+// fly-over takes the view, then shoot the straggler at the route's end); done, it writes the
+// tutorial keys and goes on to the loading scene.
+TEST_F(MissionContentTest, BeforeTheTutorialWasDoneMapTwoPlaysItThroughToTheLoadingScene) {
+    LogCapture log;
+    engine.load_scene_now(2);
+    frames(2);
+    auto* tutorial = at("Tutorial Run/Tutorial")->get_component<NewTutorialUpdate>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(at("LevelMode")->active_self());  // no mission on the tutorial run
+    auto* mover = engine.find_object_of_type<PlayerMover>();
+    const auto step_done = [&](int next) {
+        seconds(4.5);
+        EXPECT_EQ(tutorial->CurrentIndex, next);
+    };
+    mover->MovePlayer({0.f, 0.1f, -34.f}, 0.f, 0.f);  // through the walk trigger
+    step_done(1);
+    mover->MovePlayer({0.f, 0.1f, -36.f}, 90.f, 0.f);  // turned to the board on the right
+    frames(2);
+    step_done(2);
+    mover->MovePlayer({0.f, 0.1f, -24.f}, 0.f, 0.f);  // the first checkpoint
+    seconds(1.5);
+    EXPECT_TRUE(mover->cinema_on());  // its fly-over
+    step_done(3);
+    seconds(3);
+    EXPECT_FALSE(mover->cinema_on());
+    GameObject* straggler = at("Tutorial Run/Training Target");
+    EXPECT_FALSE(straggler->active_self());
+    mover->MovePlayer({-3.f, 0.1f, -12.f}, 0.f, 0.f);
+    seconds(1.5);
+    mover->MovePlayer({2.f, 0.1f, -2.f}, 0.f, 0.f);
+    seconds(1.5);
+    ASSERT_TRUE(straggler->active_self());
+    std::vector<AiHitBox*> boxes;
+    straggler->get_components_in_children(boxes);
+    ASSERT_FALSE(boxes.empty());
+    for (int shot = 0; shot < 40 && !boxes.front()->enemy_health()->dead(); ++shot) boxes.front()->Damage(50.f);
+    seconds(4.5);
+    EXPECT_TRUE(tutorial->completed());
+    EXPECT_EQ(store().get_string(keys::TutorialDone), "Done");
+    EXPECT_EQ(unexpected_lines(log), "");
+    seconds(3);
+    EXPECT_EQ(engine.active_scene_index(), 0);
 }
 
 }  // namespace
