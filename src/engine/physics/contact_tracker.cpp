@@ -53,19 +53,28 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         // The distances were measured before the step moved the bodies; bring them up to date, so
-        // that a contact counts from the step that resolved it.
+        // that a contact counts from the step that resolved it. A fast body (a swept bullet) that
+        // touched and was turned away within the same step keeps only its measured points: those
+        // count as they were (for solid contacts; a trigger's overlap that ended has ended).
+        btManifoldPoint before[MANIFOLD_CACHE_SIZE];
+        int touching_before = 0;
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            if (m->getContactPoint(k).getDistance() <= 0.f) before[touching_before++] = m->getContactPoint(k);
         m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
-        const int n = m->getNumContacts();
+        bool kept = false;
+        for (int k = 0; k < m->getNumContacts() && !kept; ++k) kept = m->getContactPoint(k).getDistance() <= kKeep;
+        const int n = kept ? m->getNumContacts() : touching_before;
         if (n == 0) continue;
         const std::size_t start = current_.size();
         for (int k = 0; k < n; ++k) {
-            const btManifoldPoint& cp = m->getContactPoint(k);
+            const btManifoldPoint& cp = kept ? m->getContactPoint(k) : before[k];
             float distance = cp.getDistance();
             if (distance > kKeep) continue;
             Collider* c0 = world_.resolve(m->getBody0(), cp.m_index0);
             Collider* c1 = world_.resolve(m->getBody1(), cp.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->trigger_ || c1->trigger_;
+            if (trigger && !kept) continue;  // an overlap that ended within the step has ended
             if (!trigger && !on_dynamic_body(c0->body_, c0->child_index_) && !on_dynamic_body(c1->body_, c1->child_index_))
                 continue;
             bool swap = c1->id_ < c0->id_;

@@ -16,7 +16,7 @@ VT_COMPONENT(RigidBody, "RigidBody");
 VT_PROPERTIES(RigidBody, (mass, mass, set_mass), (drag, drag, set_drag), (angular_drag, angular_drag, set_angular_drag),
               (use_gravity, use_gravity, set_use_gravity), (is_kinematic, is_kinematic, set_kinematic),
               (max_angular_velocity, max_angular_velocity, set_max_angular_velocity),
-              (freeze_rotation, freeze_rotation, set_freeze_rotation));
+              (freeze_rotation, freeze_rotation, set_freeze_rotation), (continuous, continuous, set_continuous));
 namespace {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -33,7 +33,8 @@ RigidBody::RigidBody() = default;
 
 RigidBody::RigidBody(const RigidBody& o)
     : Behaviour(), mass_(o.mass_), drag_(o.drag_), angular_drag_(o.angular_drag_), use_gravity_(o.use_gravity_),
-      kinematic_(o.kinematic_), max_angular_velocity_(o.max_angular_velocity_), freeze_rotation_(o.freeze_rotation_) {}
+      kinematic_(o.kinematic_), max_angular_velocity_(o.max_angular_velocity_), freeze_rotation_(o.freeze_rotation_),
+      continuous_(o.continuous_) {}
 
 RigidBody::~RigidBody() {
     if (world_) world_->body_disabled(*this);
@@ -102,6 +103,11 @@ void RigidBody::set_freeze_rotation(bool on) {
         body_->setAngularFactor(on ? 0.f : 1.f);
         if (on) body_->setAngularVelocity(btVector3(0, 0, 0));
     }
+}
+
+void RigidBody::set_continuous(bool on) {
+    continuous_ = on;
+    if (body_) apply_mass_and_flags();
 }
 
 Vec3 RigidBody::velocity() const { return body_ ? bt::to_vt(body_->getLinearVelocity()) : velocity_; }
@@ -242,6 +248,16 @@ void RigidBody::apply_mass_and_flags() {
         rb.setGravity(btVector3(0, 0, 0));
     }
     rb.setAngularFactor(freeze_rotation_ ? 0.f : 1.f);
+    // The swept sphere is the body's inner size: half its bounding sphere. Bullet sweeps it whenever
+    // a step moves the body further than that.
+    btScalar radius = 0;
+    if (continuous_ && rb.getCollisionShape()) {
+        btVector3 centre;
+        rb.getCollisionShape()->getBoundingSphere(centre, radius);
+        radius *= 0.5f;
+    }
+    rb.setCcdMotionThreshold(radius);
+    rb.setCcdSweptSphereRadius(radius);
     damping_step_ = -1.f;
 }
 

@@ -52,6 +52,10 @@ public:
     void set_max_angular_velocity(float radians_per_second);
     bool freeze_rotation() const { return freeze_rotation_; }
     void set_freeze_rotation(bool on);
+    // Continuous collision: a fast small body (a bullet) sweeps its path each step instead of
+    // jumping from pose to pose, so it cannot pass through a thin collider between two steps.
+    bool continuous() const { return continuous_; }
+    void set_continuous(bool on);
 
     Vec3 velocity() const;
     void set_velocity(const Vec3& v);
@@ -82,7 +86,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(RigidBody, (),
                          (set_mass, set_drag, set_angular_drag, set_use_gravity, set_kinematic, set_max_angular_velocity,
-                          set_freeze_rotation, set_velocity, set_angular_velocity, wake_up, sleep),
+                          set_freeze_rotation, set_continuous, set_velocity, set_angular_velocity, wake_up, sleep),
                          (), ())
 
 private:
@@ -100,6 +104,7 @@ private:
     bool kinematic_ = false;
     float max_angular_velocity_ = 7.f;
     bool freeze_rotation_ = false;
+    bool continuous_ = false;
     Vec3 velocity_{0.f};          // kept while outside the world
     Vec3 angular_velocity_{0.f};
 

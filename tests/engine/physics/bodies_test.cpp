@@ -194,11 +194,13 @@ TEST_F(Bodies, CopiesOfAnObjectGetTheirOwnBodyAndColliders) {
     RigidBody& ob = body_on(original);
     ob.set_mass(3.f);
     ob.set_drag(0.5f);
+    ob.set_continuous(true);
     original.get_component<SphereCollider>()->set_radius(0.25f);
     GameObject* copy = engine.instantiate(original, Vec3(5.f, 6.f, 0.f), kIdentity);
     RigidBody& cb = body_on(*copy);
     EXPECT_EQ(cb.mass(), 3.f);
     EXPECT_EQ(cb.drag(), 0.5f);
+    EXPECT_TRUE(cb.continuous());
     EXPECT_TRUE(cb.in_world());
     auto* cc = copy->get_component<SphereCollider>();
     EXPECT_EQ(cc->radius(), 0.25f);

@@ -264,5 +264,43 @@ TEST_F(Events, NothingStepsWhileTheTimeScaleIsZero) {
     EXPECT_EQ(journal, (Lines{"Ball.begin:Ground"}));
 }
 
+// A bullet-sized ball at 150 m/s moves three metres a step: stepped from pose to pose it passes a
+// plate 5 cm thick without touching it; a continuous body strikes the plate and reports it, also
+// when the plate stands slanted and turns it away within the step that touched it.
+TEST_F(Events, AContinuousBodyCannotPassAThinPlateBetweenSteps) {
+    for (bool continuous : {false, true}) {
+      for (float slant : {0.f, 60.f}) {
+        SCOPED_TRACE(testing::Message() << (continuous ? "continuous " : "discrete ") << slant);
+        journal.clear();
+        const float x = (continuous ? 10.f : -10.f) + slant;
+        GameObject& plate = engine.create_object(continuous ? "Plate C" : "Plate D");
+        plate.transform().set_position(Vec3(x, 0.f, 20.f));
+        plate.transform().set_rotation(glm::angleAxis(glm::radians(slant), Vec3(0.f, 1.f, 0.f)));
+        plate.transform().set_local_scale(Vec3(2.f, 2.f, 0.05f));
+        plate.add_component<BoxCollider>();
+        log_on(plate);
+        GameObject& bullet = engine.create_object("Bullet");
+        bullet.transform().set_position(Vec3(x, 0.f, 0.f));
+        bullet.add_component<SphereCollider>()->set_radius(0.03f);
+        auto* body = bullet.add_component<RigidBody>();
+        body->set_use_gravity(false);
+        body->set_mass(0.05f);
+        body->set_continuous(continuous);
+        body->set_velocity(Vec3(0.f, 0.f, 150.f));
+        steps(20);
+        if (continuous) {
+            ASSERT_FALSE(journal.empty());
+            EXPECT_EQ(journal.front(), "Plate C.begin:Bullet");
+            if (slant == 0.f) {
+                EXPECT_LT(bullet.transform().position().z, 20.f);
+            }
+        } else {
+            EXPECT_EQ(journal, Lines{});
+            EXPECT_GT(bullet.transform().position().z, 40.f);
+        }
+      }
+    }
+}
+
 }  // namespace
 }  // namespace vt::test
