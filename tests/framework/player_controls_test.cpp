@@ -347,7 +347,7 @@ TEST_F(PlayerTest, APlayerMissingPartsSaysWhatAndRunsWithout) {
       {"prefab": "player/Player", "position": [0, 0.02, 0],
        "components": [{"type": "PlayerAgent", "index": 0, "fields": {"walker": null, "playerCamera": null}},
                       {"type": "LookController", "index": 0, "fields": {"pitchNode": null}}],
-       "overrides": {"View/Main Camera/Weapons": {"active": false}}}]})";
+       "overrides": {"View/Weapons": {"active": false}}}]})";
     Problems p;
     auto staged = lib->stage_scene_text(scene, "broken.json", p);
     ASSERT_TRUE(staged) << p.front().text();

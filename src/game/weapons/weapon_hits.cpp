@@ -65,6 +65,17 @@ const std::string& struck_tag(const RaycastHit& hit) {
     return hit.collider ? hit.collider->game_object().tag() : none;
 }
 
+// The camera bullet flies at the hit box that started the finish. A fresh spray would
+// miss a head at a hundred metres now and then, and the target would stay frozen with the look
+// taken away.
+Vec3 toward_struck_box(const FreezeScene& finish, const Vec3& from, const Vec3& spray) {
+    const GameObject* box = finish.DummyObject.get();
+    if (!box) return spray;
+    const Vec3 to = box->transform().position() - from;
+    const float length = glm::length(to);
+    return length > 1e-4f ? to / length * glm::length(spray) : spray;
+}
+
 }  // namespace
 
 void WeaponBehavior::notify_hit() {
@@ -169,6 +180,7 @@ void WeaponBehavior::launch_projectile(const Vec3& spray) {
                                             cam->rotation());
     if (!shot) return;
     projectile = shot;
+    Vec3 along = spray;
     if (!third_person())
         if (PlayActionCam* flags = PlayActionCam::Instance(); flags && flags->FirstBullet) {
             CamBullet = shot;
@@ -177,6 +189,7 @@ void WeaponBehavior::launch_projectile(const Vec3& spray) {
                 finish->Projectile = shot;
                 finish->CalculateDistance = true;
                 finish->DisableUIForActionCam();
+                along = toward_struck_box(*finish, shot->transform().position(), spray);
             }
         }
     Collider* own = shot->get_component<Collider>();
@@ -198,7 +211,7 @@ void WeaponBehavior::launch_projectile(const Vec3& spray) {
         body->set_velocity(Vec3(0.f));
         body->set_angular_velocity(Vec3(0.f));
         projectileForceAmt = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
-        body->add_force((third_person() ? cam->forward() : spray) * projectileForceAmt, ForceMode::impulse);
+        body->add_force((third_person() ? cam->forward() : along) * projectileForceAmt, ForceMode::impulse);
         if (projRotUp > 0 || projRotSide > 0) {
             body->set_max_angular_velocity(10.f);
             body->add_relative_torque(Vec3(0.f, 1.f, 0.f) * random::range(projRotSide, 1.5f * projRotSide));
@@ -293,6 +306,11 @@ bool WeaponBehavior::start_action_shot(GameObject& struck) {
     if (PlayerAgent* agent = rt_.links.agent.get()) agent->bulletTime = true;
     projectilePoolIndex = kCameraBulletPool;
     fireRate = kActionShotFireRate;
+    // The launcher is ready for the camera bullet: its fire grid follows the new rate at once, and
+    // the shot that struck the target may have emptied the clip. Otherwise a slow bolt rifle's grid
+    // or its reload would refuse every shot of the finish, and the bullet camera would never fly.
+    nextFireTime = lastFireTime + fireRate;
+    if (bulletsPerClip > 0 && doReload && bulletsLeft <= 0) bulletsLeft = 1;
     if (finish) finish->Freeze();
     Fire();
     start_routine("Flasher", Flasher());

@@ -1,0 +1,136 @@
+// A still mission on its own map, played through the player's gun: the targets fall to aimed shots,
+// the last one is finished by the slow-motion shot (the camera bullet from its pool flies to it in
+// bullet time), the mission completes, time runs normally again and the player has the look back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "ai/ai_health.h"
+#include "ai/ai_hit_box.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/build_list.h"
+#include "engine/render/camera.h"
+#include "engine/storage/store.h"
+#include "framework/input_state.h"
+#include "framework/look_controller.h"
+#include "framework/player_agent.h"
+#include "game/gameplay/enemy_count_manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/play_action_cam.h"
+#include "game/progress/progress_keys.h"
+#include "support/engine_fixture.h"
+
+using namespace vt;
+using namespace vt::game;
+
+namespace {
+
+class StillFinishTest : public vt::test::EngineTest {
+protected:
+    GameObject* at(std::string_view path) const {
+        const auto slash = path.find('/');
+        GameObject* root = engine.find(path.substr(0, slash), true);
+        if (!root || slash == std::string_view::npos) return root;
+        Transform* t = root->transform().find(path.substr(slash + 1));
+        return t ? &t->game_object() : nullptr;
+    }
+    void SetUp() override {
+        set_store(Store::open_in_memory());
+        dt = 1.0 / 30.0;
+        engine.set_build_list(scene_build_list(find_content_dir()));
+    }
+    static AiHitBox* head_of(GameObject& target) {
+        std::vector<AiHitBox*> boxes;
+        target.get_components_in_children(boxes);
+        for (AiHitBox* b : boxes)
+            if (b->isHeadBox) return b;
+        return boxes.empty() ? nullptr : boxes.front();
+    }
+    // Turns the view onto a point and taps fire every other frame until `done` or the frames run out.
+    // Turns the view onto a point like a careful player: waits until the view has settled on it
+    // (the last shot's kick spent) and taps fire, until `done` or the frames run out.
+    template <class Done>
+    bool shoot_at(const Transform& aim, Done done, int most_frames) {
+        auto* look = engine.find_object_of_type<LookController>();
+        auto* input = engine.find_object_of_type<InputState>();
+        int steady = 0;
+        for (int i = 0; i < most_frames; ++i) {
+            if (done()) return true;
+            const Camera* cam = Camera::main();
+            if (!cam) return false;
+            const Vec3 to = aim.position() - cam->transform().position();
+            if (!look || !look->enabled()) {  // the finish has the view: watch
+                frames(1);
+                continue;
+            }
+            look->SetLook(glm::degrees(std::atan2(to.x, to.z)),
+                          glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z))));
+            const float off = glm::dot(cam->transform().forward(), glm::normalize(to));
+            steady = off > 0.999999f ? steady + 1 : 0;
+            if (steady >= 3) {
+                input->hold_touch(PlayerAction::fire);
+                steady = 0;
+            }
+            frames(1);
+        }
+        return done();
+    }
+};
+
+TEST_F(StillFinishTest, TheLastTargetFallsToTheSlowMotionShotAndTheMissionCompletes) {
+    store().set_string(keys::TutorialDone, keys::Done);
+    store().set_int(keys::Mode, static_cast<int>(Mode::Still));
+    store().set_int(keys::CurrentStillLevel, 1);
+    store().set_int(keys::Coins, 0);
+    store().set_int(keys::CurrentSelectedGun, 4);  // the sniper rifle: the targets stand far below the tower
+    engine.load_scene_now(6);
+    frames(30);  // the gun's ready time
+    auto* counter = at("Still Missions/Still 1/Counter")->get_component<EnemyCountManager>();
+    ASSERT_NE(counter, nullptr);
+    std::vector<GameObject*> targets;
+    for (const Ref<GameObject>& t : counter->AllEnemy) targets.push_back(t.get());
+    ASSERT_GE(targets.size(), 2u);
+    auto* flags = PlayActionCam::Instance();
+    auto* agent = engine.find_object_of_type<PlayerAgent>();
+    ASSERT_TRUE(flags && agent);
+
+    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+        SCOPED_TRACE(targets[i]->name());
+        AiHitBox* head = head_of(*targets[i]);
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(shoot_at(head->transform(), [&] { return head->enemy_health()->dead(); }, 900));
+        EXPECT_FALSE(flags->ActionCam);  // not before the last one stands alone
+    }
+    frames(45);  // one and a half seconds: the finish is armed a second after the last kill but one
+    ASSERT_TRUE(flags->ActionCam);
+
+    GameObject* last = targets.back();
+    AiHitBox* head = head_of(*last);
+    ASSERT_NE(head, nullptr);
+    bool slowed = false;
+    LogCapture log;
+    EXPECT_TRUE(shoot_at(head->transform(),
+                         [&] {
+                             slowed = slowed || agent->bulletTime;
+                             return head->enemy_health()->dead();
+                         },
+                         900));
+    EXPECT_TRUE(slowed);                // the last target fell in bullet time
+    EXPECT_FALSE(flags->FirstBullet);  // to the camera bullet launched from its pool
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("No Bullet is Shoot"), std::string::npos);
+    for (int i = 0; i < 600 && !GamePlayManager::Instance()->IsCompleted; ++i) frames(1);
+    EXPECT_TRUE(GamePlayManager::Instance()->IsCompleted);
+    EXPECT_EQ(counter->CurrentlyKilled, counter->TotalEnemyToKill);
+    EXPECT_FALSE(agent->bulletTime);
+    EXPECT_FLOAT_EQ(engine.time().time_scale(), 1.0f);
+    auto* look = engine.find_object_of_type<LookController>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->enabled());
+    EXPECT_EQ(store().get_string("StillLevel2"), "Done");
+}
+
+}  // namespace
