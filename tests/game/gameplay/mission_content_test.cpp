@@ -128,6 +128,8 @@ TEST_F(MissionContentTest, EveryMissionLoadsAndPlaysCleanly) {
             ASSERT_TRUE(target);
             const auto* agent = target->get_component<NavAgent>();
             ASSERT_NE(agent, nullptr) << target->name();
+            // one that came into the crosshair may have fallen to the gun's aid already
+            if (const auto* health = target->get_component<AiHealth>(); health && health->dead()) continue;
             EXPECT_TRUE(agent->is_on_nav_mesh()) << target->name();
         }
         const auto* walker = engine.find_object_of_type<PlayerWalker>();
