@@ -275,7 +275,8 @@ int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, std::optiona
         engine.step(replay.frame().dt);
         seconds += replay.frame().dt;
         ++played;
-        if (engine.quit_requested()) break;
+        // A quit asked for inside the session did not end it where the recording goes on (the
+        // monkey plays past a quit button): the recording's end is the session's end.
     }
     // How the mission stands where the recording ends, so that a replayed failure shows as one.
     const char* mission = "no mission ended";

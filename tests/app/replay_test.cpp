@@ -88,7 +88,8 @@ TEST(Replay, ABotsFailedMissionReplaysTwiceToTheSameStoreLogAndFailure) {
 TEST(Replay, AMonkeySoakWithSceneChangesPausesAndLongFramesReplaysToTheSameStoreAndLog) {
     vt::test::TempDir tmp;
     const fs::path rec = tmp.path() / "monkey.vtr";
-    const Played original = play(tmp.path() / "made", {"--monkey", "20", "--seed", "3", "--record", rec.string()});
+    // This soak taps the menu's quit button early and plays on past it, as the replay must.
+    const Played original = play(tmp.path() / "made", {"--monkey", "20", "--seed", "21", "--record", rec.string()});
     ASSERT_EQ(original.run.exit_code, 0) << original.run.out;
     ASSERT_NE(original.run.out.find("0 faults"), std::string::npos) << original.run.out;
     const Played first = play(tmp.path() / "first", {"--replay", rec.string()});
