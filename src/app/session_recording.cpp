@@ -11,6 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/device/device_settings.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/store.h"
@@ -95,7 +97,31 @@ void apply_event(Engine& engine, const FrameEvent& e) {
     vt::logf("replay: an event of unknown code {} is skipped", e.code);
 }
 
+template <class T>
+void put_bits(std::vector<std::uint8_t>& out, const T& value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
 }  // namespace
+
+std::uint32_t world_fingerprint(Engine& engine) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(64 * 1024);
+    put_bits(bytes, engine.time().time_exact());
+    put_bits(bytes, engine.time().time_scale());
+    std::vector<Scene*> scenes;
+    engine.loaded_scenes(scenes);
+    for (Scene* scene : scenes)
+        for (const auto& o : scene->objects()) {
+            bytes.insert(bytes.end(), o->name().begin(), o->name().end());
+            put_bits(bytes, o->active_self());
+            const Transform& t = o->transform();
+            for (int i = 0; i < 3; ++i) put_bits(bytes, t.local_position()[i]);
+            for (int i = 0; i < 4; ++i) put_bits(bytes, t.local_rotation()[i]);
+        }
+    return crc32(bytes.data(), bytes.size());
+}
 
 // --- recording ---------------------------------------------------------------------------------
 
@@ -178,7 +204,8 @@ bool SessionRecorder::finish() {
         std::fprintf(stderr, "vantage: the recording %s %s\n", path_.string().c_str(), error.c_str());
         return false;
     }
-    std::fprintf(stderr, "vantage: %lld frames recorded to %s\n", recorder_.frames(), path_.string().c_str());
+    std::fprintf(stderr, "vantage: %lld frames recorded to %s; world %08x at the end\n", recorder_.frames(),
+                 path_.string().c_str(), world_fingerprint(engine_));
     return true;
 }
 
@@ -282,8 +309,8 @@ int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, std::optiona
     const char* mission = "no mission ended";
     if (game::GamePlayManager* gm = game::GamePlayManager::Instance(); gm && gm->GameDone)
         mission = gm->IsCompleted ? "the mission was completed" : "the mission failed";
-    std::printf("replay: %lld of %lld frames of %s played, %.2f s; %s\n", played, replay.frame_count(),
-                path.string().c_str(), seconds, mission);
+    std::printf("replay: %lld of %lld frames of %s played, %.2f s; %s; world %08x at the end\n", played,
+                replay.frame_count(), path.string().c_str(), seconds, mission, world_fingerprint(engine));
     return 0;
 }
 

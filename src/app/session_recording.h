@@ -56,6 +56,11 @@ private:
     bool finished_ = false;
 };
 
+// A fingerprint of the world as it stands: the game time, the time scale, and every loaded
+// object's name, active flag and local placement in scene order, bit for bit. A recorded session
+// and its replays print it at their end; equal prints say they ended in the same state.
+std::uint32_t world_fingerprint(Engine& engine);
+
 // A recording opened for playing, checked whole, with the options it was played under taken into
 // `options` (seed, frame time, start scene or scene file, headless) and the device settings set.
 // Null with a one-line reason (naming the file) when it cannot be played.

@@ -1,5 +1,5 @@
 // Recording a session and playing it back: the bot's failing mission and the monkey's soak each
-// replay to the same store and the same log, twice; recordings that cannot be played are refused
+// replay to the same store, the same log and the same world at the end, twice; recordings that cannot be played are refused
 // with one line before anything is written.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,12 @@ std::string game_lines(const std::string& log) {
     return out;
 }
 
+// The world's fingerprint a recorded session or a replay prints at its end.
+std::string world_at_end(const std::string& out) {
+    const std::size_t at = out.find("; world ");
+    return at == std::string::npos ? "none" : out.substr(at + 8, 8);
+}
+
 struct Played {
     vt::test::Run run;
     std::string store;
@@ -80,8 +86,10 @@ TEST(Replay, ABotsFailedMissionReplaysTwiceToTheSameStoreLogAndFailure) {
         EXPECT_NE(p->run.out.find("the mission failed"), std::string::npos) << p->run.out;
         EXPECT_EQ(p->store, original.store);
         EXPECT_EQ(p->log, game_lines(original.log));
+        EXPECT_EQ(world_at_end(p->run.out), world_at_end(original.run.out)) << p->run.out << original.run.out;
     }
     EXPECT_EQ(first.log, second.log);
+    EXPECT_NE(world_at_end(original.run.out), "none") << original.run.out;
     EXPECT_NE(first.log.find("scene 4 \"Map 4\" loaded"), std::string::npos) << first.log;
 }
 
@@ -98,6 +106,7 @@ TEST(Replay, AMonkeySoakWithSceneChangesPausesAndLongFramesReplaysToTheSameStore
         EXPECT_EQ(p->run.exit_code, 0) << p->run.out;
         EXPECT_EQ(p->store, original.store);
         EXPECT_EQ(p->log, original.log);
+        EXPECT_EQ(world_at_end(p->run.out), world_at_end(original.run.out)) << p->run.out << original.run.out;
     }
     // The soak went through the menu and into the maps, and earned something there.
     EXPECT_NE(original.log.find("\"Menu\" loaded"), std::string::npos) << original.log;
