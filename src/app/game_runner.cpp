@@ -200,8 +200,7 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
             set_log_file({});
             return 2;
         }
-        engine.load_scene_now(first_scene);
-        const int status = play_replay(engine, std::move(replay), options.frames, options.replay);
+        const int status = play_replay(engine, std::move(replay), first_scene, options.frames, options.replay);
         set_log_file({});
         return status;
     }

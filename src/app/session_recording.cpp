@@ -248,7 +248,6 @@ std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, Game
 
     if (*offline == "1") device.reachability = NetworkReachability::not_reachable;
     device_settings() = device;
-    render_system().set_screen_size(width, height);
     hold_day(day);
     options.seed = h.seed;
     options.dt = h.dt;
@@ -289,9 +288,15 @@ bool prepare_replay_store(const InputReplay& replay, std::string& error) {
     return true;
 }
 
-int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, std::optional<long long> frames,
+int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, int first_scene, std::optional<long long> frames,
                 const std::filesystem::path& path) {
     InputReplay& replay = *owned;
+    // The screen's size lays the user interface out from the first scene's creation on.
+    int width = 0, height = 0;
+    if (const std::string* screen = replay.header().find("screen"))
+        (void)std::sscanf(screen->c_str(), "%dx%d", &width, &height);  // checked by open_replay
+    render_system().set_screen_size(width, height);
+    engine.load_scene_now(first_scene);
     replay.on_poll_event = [&engine](const FrameEvent& e) { apply_event(engine, e); };
     InputSystem::ensure(engine).set_source(std::move(owned));
     long long played = 0;

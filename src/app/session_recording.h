@@ -70,9 +70,9 @@ std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, Game
 // same is kept, another is refused (with a reason) and left as it was.
 bool prepare_replay_store(const InputReplay& replay, std::string& error);
 
-// Plays the frames (at most `frames` of them) into the engine, whose first scene is loaded;
-// returns the exit code.
-int play_replay(Engine& engine, std::unique_ptr<InputReplay> replay, std::optional<long long> frames,
+// Sets the recorded screen size, loads the first scene and plays the frames (at most `frames` of
+// them) into the engine; returns the exit code.
+int play_replay(Engine& engine, std::unique_ptr<InputReplay> replay, int first_scene, std::optional<long long> frames,
                 const std::filesystem::path& path);
 
 }  // namespace vt::app

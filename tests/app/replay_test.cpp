@@ -3,6 +3,7 @@
 // with one line before anything is written.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,4 +176,36 @@ TEST(Replay, RecordingsThatCannotBePlayedAreRefusedWithOneLineBeforeAnythingIsWr
     const vt::test::Run r = run_vantage({"--data-dir", dir.string(), "--replay", good.string()});
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("30 of 30 frames"), std::string::npos) << r.out;
+}
+
+TEST(Replay, AWindowSessionReplaysHeadlessToTheSameWorld) {
+    const char* source = std::getenv("VT_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const fs::path with_display = fs::path(source) / "tests" / "engine" / "window" / "with_display";
+    vt::test::TempDir tmp;
+    const fs::path rec = tmp.path() / "window.vtr";
+    const fs::path made = tmp.path() / "made";
+    // The window is another size than the headless screen's: the replay must lay out the same.
+    const std::string command = vt::test::shell_quoted(with_display.string()) + " " +
+                                vt::test::shell_quoted(VT_VANTAGE_EXE) + " --data-dir " +
+                                vt::test::shell_quoted(made.string()) + " --frames 600 --window 800x600 --record " +
+                                vt::test::shell_quoted(rec.string()) + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    const std::string log = read_text(made / "vantage.log");
+    if (log.find("window: 800x600") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
+
+    const Played replay = play(tmp.path() / "replay", {"--replay", rec.string()});
+    EXPECT_EQ(replay.run.exit_code, 0) << replay.run.out;
+    EXPECT_EQ(world_at_end(replay.run.out), world_at_end(out)) << replay.run.out << out;
+    EXPECT_EQ(replay.store, run_vantage({"--data-dir", made.string(), "store", "dump"}).out);
+    std::string game_log;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("window: ") && !line.starts_with("sound: ") && !line.starts_with("no sound")) game_log += line + "\n";
+    EXPECT_EQ(replay.log, game_log);
 }
