@@ -1,6 +1,8 @@
 #include "app/session_recording.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -8,6 +10,8 @@
 #include <fmt/format.h>
 
 #include "app/game_runner.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_clip.h"
 #include "engine/core/engine.h"
 #include "engine/device/device_settings.h"
 #include "engine/core/log.h"
@@ -77,6 +81,36 @@ void hold_day(std::int32_t day) {
     game::DailyReward::set_clock([day] { return day; });
 }
 
+// The sound device of a replay: silent, its clock following the frame time as a headless
+// device's does, except in the frames where the recording says where the session's device was.
+class ReplayAudioDevice final : public AudioDevice {
+public:
+    explicit ReplayAudioDevice(int rate) : rate_(rate > 0 ? rate : SoundClip::kNominalRate) {}
+    const char* name() const override { return "replay"; }
+    int sample_rate() const override { return rate_; }
+    // The next advance goes to this clock.
+    void land_at(double clock) { landing_ = clock; }
+    void advance(double real_seconds) override {
+        if (landing_) clock_ = std::max(clock_, *landing_);
+        else if (std::isfinite(real_seconds) && real_seconds > 0) clock_ += real_seconds;
+        landing_.reset();
+    }
+    double clock() const override { return clock_; }
+    std::int64_t frames_wanted() const override { return std::max<std::int64_t>(std::llround(clock_ * rate_) - submitted_, 0); }
+    void submit(const float*, int frames) override { submitted_ += std::max(frames, 0); }
+
+private:
+    int rate_;
+    double clock_ = 0;
+    std::optional<double> landing_;
+    std::int64_t submitted_ = 0;
+};
+
+double clock_of(int low, int high) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
+                                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32);
+}
+
 void apply_event(Engine& engine, const FrameEvent& e) {
     switch (e.kind) {
         case FrameEvent::Kind::pointer_down: event_system().pointer_down(e.code, e.position); return;
@@ -93,6 +127,12 @@ void apply_event(Engine& engine, const FrameEvent& e) {
             if (auto* gm = game::GamePlayManager::Instance()) gm->Resume();
             return;
         case SessionEvent::screen_size: render_system().set_screen_size(e.a, e.b); return;
+        case SessionEvent::audio_clock: {
+            AudioSystem& audio = AudioSystem::ensure(engine);
+            if (auto* device = dynamic_cast<ReplayAudioDevice*>(&audio.device()))
+                device->land_at(clock_of(e.a, e.b) - (audio.clock() - device->clock()));
+            return;
+        }
     }
     vt::logf("replay: an event of unknown code {} is skipped", e.code);
 }
@@ -106,6 +146,9 @@ void put_bits(std::vector<std::uint8_t>& out, const T& value) {
 }  // namespace
 
 std::uint32_t world_fingerprint(Engine& engine) {
+    // Canvases follow their camera when laid out, which a drawn frame does at its end and a
+    // headless one at the next frame's start: laid out now, both read the same.
+    event_system().refresh_layout();
     std::vector<std::uint8_t> bytes;
     bytes.reserve(64 * 1024);
     put_bits(bytes, engine.time().time_exact());
@@ -157,12 +200,18 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const Ga
     h.context.emplace_back("day", std::to_string(day));
     for (const Store::Entry& e : store().entries())
         h.context.emplace_back(std::string(kStorePrefix) + e.key, stored_text(e.value));
+    h.context.emplace_back("audio_rate", "0");  // taken at the first frame, as the screen
     hold_day(day);
+    // The audio system goes before the input system in every frame: the clock is read after it
+    // has moved.
+    AudioSystem& audio = AudioSystem::ensure(engine);
 
     const double dt = h.dt;
     std::unique_ptr<SessionRecorder> r(new SessionRecorder(engine, options.record, std::move(h), dt));
     r->screen_w_ = screen.width;
     r->screen_h_ = screen.height;
+    r->audio_time_ = engine.time().unscaled_time_exact();
+    r->audio_clock_ = audio.clock();
     SessionRecorder* self = r.get();
     event_system().set_pointer_listener([self](EventSystem::PointerAction action, int pointer, Vec2 at) {
         using A = EventSystem::PointerAction;
@@ -171,20 +220,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const Ga
                                     pointer, at);
     });
     // A window may change size between frames.
-    self->recorder_.before_frame = [self] {
-        const Screen& s = render_system().screen();
-        if (self->recorder_.frames() == 0) {
-            for (auto& [name, value] : self->header_.context)
-                if (name == "screen") value = fmt::format("{}x{}", s.width, s.height);
-            self->screen_w_ = s.width;
-            self->screen_h_ = s.height;
-            return;
-        }
-        if (s.width == self->screen_w_ && s.height == self->screen_h_) return;
-        self->screen_w_ = s.width;
-        self->screen_h_ = s.height;
-        self->note(SessionEvent::screen_size, s.width, s.height);
-    };
+    self->recorder_.before_frame = [self] { self->before_frame(); };
     return r;
 }
 
@@ -192,6 +228,36 @@ SessionRecorder::~SessionRecorder() {
     finish();
     event_system().set_pointer_listener({});
     game::DailyReward::set_clock({});
+}
+
+void SessionRecorder::before_frame() {
+    const Screen& s = render_system().screen();
+    AudioSystem& audio = AudioSystem::ensure(engine_);
+    if (recorder_.frames() == 0) {
+        // A window has set its screen and sound device by now.
+        for (auto& [name, value] : header_.context) {
+            if (name == "screen") value = fmt::format("{}x{}", s.width, s.height);
+            if (name == "audio_rate") value = std::to_string(audio.device().sample_rate());
+        }
+        screen_w_ = s.width;
+        screen_h_ = s.height;
+    } else if (s.width != screen_w_ || s.height != screen_h_) {
+        screen_w_ = s.width;
+        screen_h_ = s.height;
+        note(SessionEvent::screen_size, s.width, s.height);
+    }
+    // Where a silent device's clock would be now (the same sums as the audio system's), and where
+    // the session's is.
+    const double now = engine_.time().unscaled_time_exact();
+    const double real = now - audio_time_;
+    audio_time_ = now;
+    if (std::isfinite(real) && real > 0) audio_clock_ += real;
+    const double clock = audio.clock();
+    if (std::bit_cast<std::uint64_t>(clock) == std::bit_cast<std::uint64_t>(audio_clock_)) return;
+    audio_clock_ = clock;
+    const auto bits = std::bit_cast<std::uint64_t>(clock);
+    note(SessionEvent::audio_clock, static_cast<int>(static_cast<std::uint32_t>(bits)),
+         static_cast<int>(static_cast<std::uint32_t>(bits >> 32)));
 }
 
 void SessionRecorder::note(SessionEvent event, int a, int b) { recorder_.add_host(static_cast<int>(event), a, b); }
@@ -291,6 +357,9 @@ bool prepare_replay_store(const InputReplay& replay, std::string& error) {
 int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, int first_scene, std::optional<long long> frames,
                 const std::filesystem::path& path) {
     InputReplay& replay = *owned;
+    int rate = 0;
+    if (const std::string* text = replay.header().find("audio_rate")) (void)parse_number(*text, rate);
+    AudioSystem::ensure(engine).set_device(std::make_unique<ReplayAudioDevice>(rate));
     // The screen's size lays the user interface out from the first scene's creation on.
     int width = 0, height = 0;
     if (const std::string* screen = replay.header().find("screen"))

@@ -9,7 +9,9 @@
 // and stops where the recording ends; the same recording gives the same store and the same log.
 //
 // The calendar day is held at the recorded one for the whole session and its replays, so the
-// daily reward gives the same answer.
+// daily reward gives the same answer. A sound card's clock runs on its own (the fire cycle of fast
+// guns reads it): where it is not what a silent device's would be, the frame records it, and the
+// replay's device shows it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,7 +31,7 @@ namespace vt::app {
 struct GameOptions;
 
 // The application's events a recording carries besides input.
-enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_size = 4 };
+enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_size = 4, audio_clock = 5 };
 
 class SessionRecorder {
 public:
@@ -47,17 +49,21 @@ public:
 
 private:
     SessionRecorder(Engine& engine, std::filesystem::path path, RecordingHeader header, double dt);
+    // The screen's size and the sound card's clock, noted where they change.
+    void before_frame();
 
     Engine& engine_;
     std::filesystem::path path_;
     RecordingHeader header_;
     InputRecorder recorder_;
     int screen_w_ = 0, screen_h_ = 0;
+    double audio_time_ = 0, audio_clock_ = 0;  // the frame time and clock a silent device would be at
     bool finished_ = false;
 };
 
 // A fingerprint of the world as it stands: the game time, the time scale, and every loaded
-// object's name, active flag and local placement in scene order, bit for bit. A recorded session
+// object's name, active flag and local placement in scene order, bit for bit (the user
+// interface laid out first). A recorded session
 // and its replays print it at their end; equal prints say they ended in the same state.
 std::uint32_t world_fingerprint(Engine& engine);
 

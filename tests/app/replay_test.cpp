@@ -178,17 +178,19 @@ TEST(Replay, RecordingsThatCannotBePlayedAreRefusedWithOneLineBeforeAnythingIsWr
     EXPECT_NE(r.out.find("30 of 30 frames"), std::string::npos) << r.out;
 }
 
-TEST(Replay, AWindowSessionReplaysHeadlessToTheSameWorld) {
+// The bot in a small window, its frames stepped faster than real time: the window's screen size
+// and the sound card's own clock (the fire cycle reads it) must come back in the replay.
+TEST(Replay, AWindowSessionOfTheBotReplaysHeadlessToTheSameWorld) {
     const char* source = std::getenv("VT_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const fs::path with_display = fs::path(source) / "tests" / "engine" / "window" / "with_display";
     vt::test::TempDir tmp;
     const fs::path rec = tmp.path() / "window.vtr";
     const fs::path made = tmp.path() / "made";
-    // The window is another size than the headless screen's: the replay must lay out the same.
     const std::string command = vt::test::shell_quoted(with_display.string()) + " " +
                                 vt::test::shell_quoted(VT_VANTAGE_EXE) + " --data-dir " +
-                                vt::test::shell_quoted(made.string()) + " --frames 600 --window 800x600 --record " +
+                                vt::test::shell_quoted(made.string()) +
+                                " --autoplay --mission campaign:1 --frames 700 --dt 0.0166666 --window 320x180 --record " +
                                 vt::test::shell_quoted(rec.string()) + " 2>&1";
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -197,15 +199,16 @@ TEST(Replay, AWindowSessionReplaysHeadlessToTheSameWorld) {
         pclose(p);
     }
     const std::string log = read_text(made / "vantage.log");
-    if (log.find("window: 800x600") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
+    if (log.find("window: 320x180") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
 
     const Played replay = play(tmp.path() / "replay", {"--replay", rec.string()});
     EXPECT_EQ(replay.run.exit_code, 0) << replay.run.out;
     EXPECT_EQ(world_at_end(replay.run.out), world_at_end(out)) << replay.run.out << out;
     EXPECT_EQ(replay.store, run_vantage({"--data-dir", made.string(), "store", "dump"}).out);
     std::string game_log;
-    std::istringstream in(log);
+    std::istringstream in(game_lines(log));
     for (std::string line; std::getline(in, line);)
         if (!line.starts_with("window: ") && !line.starts_with("sound: ") && !line.starts_with("no sound")) game_log += line + "\n";
     EXPECT_EQ(replay.log, game_log);
+    EXPECT_NE(game_log.find("\"Map 2\" loaded"), std::string::npos) << game_log;
 }
