@@ -14,9 +14,10 @@ namespace {
 constexpr int kRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
-constexpr std::array<std::string_view, 12> kNames = {"shot",      "click", "reload", "ready",      "footsteps",
-                                                      "hurt",      "alarm", "door",   "explosion",  "shot_light",
-                                                      "shot_heavy", "shot_blast"};
+constexpr std::array<std::string_view, 16> kNames = {
+    "shot",       "click",      "reload",       "ready",          "footsteps",     "hurt",
+    "alarm",      "door",       "explosion",    "shot_light",     "shot_heavy",    "shot_blast",
+    "tally",      "ambient_wind", "ambient_forest", "ambient_night"};
 
 // Everything a synthesiser needs: a buffer of a given length, a fixed noise stream, filters.
 class Synth {
@@ -54,6 +55,19 @@ public:
             out[i] += static_cast<float>(v);
             if (dt > 12 * std::max(tone_decay, noise_decay)) break;
         }
+    }
+
+    // Makes the buffer loop without a seam: its last `fade` seconds are faded into its start and
+    // then dropped, so that the end runs on into the beginning.
+    void loop_seam(double fade) {
+        const auto n = static_cast<size_t>(fade * kRate);
+        if (n == 0 || 2 * n > size()) return;
+        const size_t tail = size() - n;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = static_cast<double>(i) / static_cast<double>(n);
+            out[i] = static_cast<float>(out[i] * w + out[tail + i] * (1.0 - w));
+        }
+        out.resize(tail);
     }
 
     std::vector<float> finish(double peak = 0.8) {
@@ -192,10 +206,82 @@ std::vector<float> make_explosion() {
     return s.finish();
 }
 
+// The results' count-up: a quick run of soft ticks rising in pitch.
+std::vector<float> make_tally() {
+    Synth s(0.6, 0x7A11u);
+    for (int k = 0; k < 8; ++k) s.hit(k * 0.07, 1400 + 90 * k, 1200 + 90 * k, 0.012, 6000, 0.004, 0.9, 0.3);
+    return s.finish(0.6);
+}
+
+// Ambient loops, eight seconds each (the slow swells repeat a whole number of times in a loop),
+// made half a second longer and then folded onto their start by `loop_seam`. `sample` gives the
+// sample at a time from the synthesiser's noise and its own filter state.
+constexpr double kAmbientLength = 8.0, kAmbientSeam = 0.5;
+
+template <class Sample>
+Synth ambient(std::uint32_t seed, Sample sample) {
+    Synth s(kAmbientLength + kAmbientSeam, seed);
+    for (size_t i = 0; i < s.size(); ++i) s.out[i] = static_cast<float>(sample(s, Synth::t(i)));
+    return s;
+}
+
+// Wind over an open yard: low rumbling noise with gusts and a faint whistle.
+std::vector<float> make_ambient_wind() {
+    Synth s = ambient(0xA3B1u, [low = 0.0, band = 0.0, band_low = 0.0, phase = 0.0](Synth& n, double t) mutable {
+        const double gust = 0.55 + 0.3 * std::sin(kTwoPi * t / 4.0) + 0.15 * std::sin(kTwoPi * t / 1.6 + 1.3);
+        const double white = n.noise();
+        low += Synth::pole(220) * (white - low);
+        band += Synth::pole(900 + 500 * gust) * (white - band);
+        band_low += Synth::pole(500) * (band - band_low);
+        phase += kTwoPi * (620 + 90 * gust) / kRate;
+        return gust * (2.2 * low + 1.6 * (band - band_low)) + 0.015 * gust * gust * std::sin(phase);
+    });
+    s.loop_seam(kAmbientSeam);
+    return s.finish(0.5);
+}
+
+// A valley in the woods: leaves in a light breeze, a distant stream and now and then a bird.
+std::vector<float> make_ambient_forest() {
+    Synth s = ambient(0xF0E5u, [leaves = 0.0, leaves_low = 0.0, stream = 0.0](Synth& n, double t) mutable {
+        leaves += Synth::pole(4000) * (n.noise() - leaves);
+        leaves_low += Synth::pole(1500) * (leaves - leaves_low);
+        stream += Synth::pole(400) * (n.noise() - stream);
+        const double breeze = 0.5 + 0.35 * std::sin(kTwoPi * t / 8.0) + 0.15 * std::sin(kTwoPi * t / 2.0);
+        return 0.6 * breeze * (leaves - leaves_low) + 0.9 * stream * (0.8 + 0.2 * std::sin(kTwoPi * t * 3.0));
+    });
+    // Birds: short chirps gliding down, a pair or a trill each.
+    const struct {
+        double at, f0, f1;
+        int notes;
+    } calls[] = {{0.9, 4200, 3300, 2}, {2.6, 3600, 2900, 3}, {4.4, 4600, 3800, 2}, {6.3, 3900, 3100, 4}};
+    for (const auto& c : calls)
+        for (int k = 0; k < c.notes; ++k) s.hit(c.at + 0.11 * k, c.f0, c.f1, 0.035, 8000, 0.001, 0.25, 0.0);
+    s.loop_seam(kAmbientSeam);
+    return s.finish(0.45);
+}
+
+// Night over the works: a low machine hum, crickets and a far-off rumble.
+std::vector<float> make_ambient_night() {
+    Synth s = ambient(0x4E17u, [hum = 0.0, chirp = 0.0, rumble = 0.0](Synth& n, double t) mutable {
+        hum += kTwoPi * 50 / kRate;
+        chirp += kTwoPi * 4300 / kRate;
+        rumble += Synth::pole(90) * (n.noise() - rumble);
+        // Crickets: bursts of four pulses, twice a second, louder and softer by turns.
+        const double beat = std::fmod(t, 0.5);
+        const double pulses = beat < 0.12 ? std::max(0.0, std::sin(kTwoPi * beat / 0.03)) : 0.0;
+        const double swell = 0.6 + 0.4 * std::sin(kTwoPi * t / 4.0);
+        return 0.18 * (std::sin(hum) + 0.4 * std::sin(2 * hum) + 0.2 * std::sin(3 * hum)) +
+               0.12 * swell * pulses * std::sin(chirp) + 2.0 * rumble;
+    });
+    s.loop_seam(kAmbientSeam);
+    return s.finish(0.45);
+}
+
 using Maker = std::vector<float> (*)();
-constexpr std::array<Maker, kNames.size()> kMakers = {make_shot,       make_click,      make_reload,    make_ready,
-                                                      make_footsteps,  make_hurt,       make_alarm,     make_door,
-                                                      make_explosion,  make_shot_light, make_shot_heavy, make_shot_blast};
+constexpr std::array<Maker, kNames.size()> kMakers = {
+    make_shot,       make_click,      make_reload,     make_ready,        make_footsteps,      make_hurt,
+    make_alarm,      make_door,       make_explosion,  make_shot_light,   make_shot_heavy,     make_shot_blast,
+    make_tally,      make_ambient_wind, make_ambient_forest, make_ambient_night};
 
 }  // namespace
 

@@ -135,6 +135,15 @@ TEST_F(MissionContentTest, EveryMissionLoadsAndPlaysCleanly) {
         const auto* walker = engine.find_object_of_type<PlayerWalker>();
         ASSERT_NE(walker, nullptr);
         EXPECT_TRUE(walker->grounded);
+        // The map's ambient loop plays, and a weather's own layer only with that weather.
+        const auto* ambience = at("Ambience")->get_component<SoundSource>();
+        EXPECT_TRUE(ambience->is_playing() && ambience->loop);
+        for (const char* group : {"Snow Props", "Zombie Props"}) {
+            const GameObject* layer = at(std::string(group) + "/Ambience");
+            if (layer && layer->active_in_hierarchy()) {
+                EXPECT_TRUE(layer->get_component<SoundSource>()->is_playing()) << group;
+            }
+        }
         if (m.counter_shown) {
             const Text* shown = at("Mission/UI/HUD/Enemy Counter")->get_component<Text>();
             const std::string total = std::to_string(counter->TotalEnemyToKill);
