@@ -413,7 +413,8 @@ void PhysicsWorld::body_enabled(RigidBody& b) {
 }
 
 void PhysicsWorld::attach_colliders_below(RigidBody& b) {
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = below_scratch_;
+    below.clear();
     b.game_object().get_components_in_children(below, false);
     for (Collider* c : below)
         if (c->world_ == this && c->attaches_to_bodies() && c->body_ != &b && body_for(*c) == &b) reinsert(*c);
@@ -433,7 +434,8 @@ void PhysicsWorld::body_disabled(RigidBody& b) {
     // Its colliders go to the next body up, or stand on their own.
     rb.setCollisionShape(b.compound_.get());
     b.direct_ = false;
-    std::vector<Collider*> moving(b.colliders_.begin(), b.colliders_.end());
+    std::vector<Collider*>& moving = moving_scratch_;
+    moving.assign(b.colliders_.begin(), b.colliders_.end());
     moving.insert(moving.end(), b.followers_.begin(), b.followers_.end());
     for (Collider* c : moving) {
         extract(*c);

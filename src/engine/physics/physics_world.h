@@ -140,6 +140,9 @@ private:
     bool queries_hit_triggers_ = true;
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
+    // Reused lists of a body's colliders while it is switched on or off (pooled objects do that
+    // at every spawn and return).
+    std::vector<Collider*> below_scratch_, moving_scratch_;
 };
 
 // The current engine's physics world, added to it when missing.
