@@ -164,6 +164,7 @@ private:
         Ref<Light> muzzle_light;
         Ref<Renderer> smoke_renderer;
         std::vector<std::shared_ptr<Material>> shaded_materials;  // the model's, tinted in shadow
+        Ref<AiSoundMaker> gunshot_noise;       // GunShotSound, else the player's own noise maker
         Vec3 mesh_scale{1.f};
     };
     bool link_player();

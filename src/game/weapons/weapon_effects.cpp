@@ -64,6 +64,10 @@ bool near_white(const Color& c) {
 // ---- links made at set-up ------------------------------------------------------------------------------
 
 void WeaponBehavior::link_effects() {
+    // A gun made apart from the player cannot name the player's noise maker; it uses it when it
+    // names none of its own, so that enemies hear its shots.
+    GameObject* player = rt_.links.player.get();
+    rt_.links.gunshot_noise = GunShotSound ? GunShotSound.get() : player ? player->get_component<AiSoundMaker>() : nullptr;
     if (const WeaponInventory* inventory = rt_.links.inventory.get()) {
         if (GameObject* sun = inventory->sunLight.get()) sunLightObj = &sun->transform();
         shadeColor = inventory->shadeColor;
@@ -187,7 +191,7 @@ void WeaponBehavior::start_shot_effects() {
 
 Routine WeaponBehavior::MuzzFlash() {
     if (!muzzleFlash) co_return;
-    if (AiSoundMaker* noise = GunShotSound.get()) noise->MakeSound(muzzleFlash->position());
+    if (AiSoundMaker* noise = rt_.links.gunshot_noise.get()) noise->MakeSound(muzzleFlash->position());
     while (effects_held()) co_await next_frame();
     if (!muzzleFlash) co_return;
     const bool under_water = submerged();

@@ -3,6 +3,10 @@
 // in a scene without pools, the weapon light's switch and the model's shading in shadow.
 #include <gtest/gtest.h>
 
+#include "ai/ai_base.h"
+#include "ai/ai_health.h"
+#include "ai/ai_sound_maker.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -259,4 +263,28 @@ TEST_F(Effects, TheZoomButtonAlsoSwitchesTheLightAndShadowDarkensTheModel) {
     gun().shaded = false;
     seconds(1);
     EXPECT_NEAR(model->material()->color("_Color").r, 1.f, 0.02f) << "and back into the light";
+}
+
+TEST_F(Effects, EnemiesHearTheShotThroughThePlayersNoiseMakerWhenTheGunNamesNone) {
+    for (const bool player_noise : {false, true}) {
+        SCOPED_TRACE(player_noise ? "the player carries a noise maker" : "no noise maker anywhere");
+        weapons.clear();
+        sources.clear();
+        AiBase* enemy = nullptr;
+        more_scene = [&](Engine& e) {
+            if (player_noise) body->game_object().add_component<AiSoundMaker>();
+            GameObject& o = e.create_object("Enemy");
+            o.transform().set_position(Vec3(0, 0, -10));  // behind the player, facing away
+            o.transform().set_euler_angles(Vec3(0, 180, 0));
+            o.add_component<NavAgent>();
+            o.add_component<AiHealth>();
+            enemy = o.add_component<AiBase>();
+        };
+        build(firearm);
+        past_load_grace();
+        ASSERT_EQ(enemy->state(), AiState::idle);
+        gun().Fire();
+        frames(2);
+        EXPECT_EQ(enemy->state() != AiState::idle, player_noise);
+    }
 }
