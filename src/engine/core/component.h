@@ -19,6 +19,13 @@ class Collider2D;
 struct Collision;
 struct TypeInfo;
 
+// The start of a component's own chain of entries in the scheduler's storage (see scheduler.h).
+struct ScheduleChain {
+    static constexpr std::uint32_t none = ~0u;
+    std::uint32_t first = none;
+    bool empty() const { return first == none; }
+};
+
 enum CallbackBit : std::uint32_t {
     cb_awake = 1u << 0,
     cb_on_enable = 1u << 1,
@@ -52,6 +59,8 @@ public:
     const TypeInfo& type_info() const { return *type_; }
     std::uint32_t callbacks() const { return callbacks_; }
     bool awakened() const { return awakened_; }
+    // Destroyed in this frame; gone at its end.
+    bool destroy_pending() const { return destroy_pending_; }
 
     // Behaviours answer their enabled flag; plain components are always enabled.
     virtual bool is_behaviour() const { return false; }
@@ -82,12 +91,13 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Behaviour;
+    friend class Scheduler;
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     std::uint32_t callbacks_ = 0;
     bool awakened_ = false;
     bool destroy_pending_ = false;
-    std::uint32_t pending_calls_ = 0;  // delayed calls scheduled and not yet run or cancelled
+    ScheduleChain calls_;  // delayed calls scheduled and not yet run or cancelled
 };
 
 class Routine;
@@ -134,12 +144,13 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class Scheduler;
     bool started_ = false;
     bool start_queued_ = false;
     bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
-    int slot_[3] = {-1, -1, -1};
-    std::uint32_t live_routines_ = 0;
-    int start_slot_ = -1;  // place in the engine's first-frame queue while start_queued_  // places in the engine's update, late-update and fixed lists
+    int slot_[3] = {-1, -1, -1};  // places in the engine's update, late-update and fixed lists
+    int start_slot_ = -1;         // place in the engine's first-frame queue while start_queued_
+    ScheduleChain routines_;      // routines running and not yet stopped
 };
 
 // Which callbacks a component class overrides.

@@ -1,11 +1,10 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <set>
-#include <unordered_map>
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/object_copy.h"
 
 namespace vt {
 namespace {
@@ -15,30 +14,6 @@ Engine* g_current = nullptr;
 enum ListId { list_update = 0, list_late = 1, list_fixed = 2 };
 
 constexpr std::uint32_t list_bits[3] = {cb_update, cb_late_update, cb_fixed_update};
-
-// Names of routines live here so that a slot can keep a view of its name without owning it.
-std::string_view intern(std::string_view name) {
-    static std::set<std::string, std::less<>> names;
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name).first;
-    return *it;
-}
-
-struct DelayedCall {
-    Component* target;
-    const Operation* op;
-    double due;
-    double repeat;  // negative: once
-    bool dead;
-};
-
-struct RoutineSlot {
-    Routine::Handle handle;
-    Behaviour* owner;
-    std::string_view name;
-    std::uint64_t id;
-    bool dead;
-};
 
 struct TimedDestroy {
     RefBase target;
@@ -53,11 +28,6 @@ struct Engine::Impl {
     std::vector<Behaviour*> lists[3];
     bool list_holes[3] = {false, false, false};
     std::vector<Behaviour*> start_queue;
-
-    std::vector<DelayedCall> calls;
-    std::vector<RoutineSlot> routines;
-    std::uint64_t next_routine_id = 1;
-    bool routine_holes = false;
 
     std::vector<Ref<GameObject>> destroy_objects, scratch_objects;
     std::vector<Ref<Component>> destroy_components, scratch_components;
@@ -106,19 +76,6 @@ struct Engine::Impl {
             list_holes[l] = false;
         }
     }
-    void compact_routines() {
-        if (!routine_holes) return;
-        size_t w = 0;
-        for (size_t i = 0; i < routines.size(); ++i) {
-            if (routines[i].dead) {
-                routines[i].handle.destroy();
-            } else {
-                routines[w++] = routines[i];
-            }
-        }
-        routines.resize(w);
-        routine_holes = false;
-    }
 };
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
@@ -130,8 +87,6 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     for (const char* n : placeholder_names) build_list_.push_back(SceneDefinition{n, nullptr});
     active_ = std::make_unique<Scene>("Untitled", -1);
     persistent_ = std::make_unique<Scene>("Survivors", -1);
-    impl_->calls.reserve(64);
-    impl_->routines.reserve(64);
 }
 
 Engine::~Engine() {
@@ -141,9 +96,7 @@ Engine::~Engine() {
     impl_->each_system([&](EngineSystem& s) { s.scene_unloading(*persistent_); });
     unload(*active_);
     unload(*persistent_);
-    for (auto& r : impl_->routines) r.dead = true;
-    impl_->routine_holes = true;
-    impl_->compact_routines();
+    scheduler_.clear();
     active_.reset();
     persistent_.reset();
     impl_->systems.clear();
@@ -185,11 +138,7 @@ GameObject& Engine::create_object(std::string name, Transform* parent) {
     GameObject& ref = *o;
     ref.scene_ = scene;
     scene->objects_.push_back(std::move(o));
-    if (parent) {
-        ref.transform_->parent_ = parent;
-        parent->children_.push_back(ref.transform_);
-        ref.active_in_hierarchy_ = parent->game_object().active_in_hierarchy_;
-    }
+    if (parent) (void)ref.transform_->set_parent(parent, false);  // a new object makes no loop
     return ref;
 }
 
@@ -233,7 +182,7 @@ void Engine::deactivate(GameObject& object) {
         std::shared_ptr<Component> keep = object.components_[i];
         if (!keep->is_behaviour()) continue;
         auto& b = static_cast<Behaviour&>(*keep);
-        stop_all_routines(b);
+        scheduler_.stop_all_routines(b);
         if (b.live_enabled_) {
             b.live_enabled_ = false;
             impl_->remove_from_lists(b);
@@ -269,79 +218,21 @@ void Engine::refresh_hierarchy(GameObject& object) {
     for (Transform* c : children) refresh_hierarchy(c->game_object());
 }
 
-namespace {
-void collect_tree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* c : root.transform().children()) collect_tree(c->game_object(), out);
-}
-}  // namespace
-
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
 GameObject* Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                 Transform* parent) {
-    std::vector<GameObject*> sources;
-    collect_tree(const_cast<GameObject&>(original), sources);
-
-    std::unordered_map<const void*, GameObject*> object_map;
-    std::unordered_map<const void*, Component*> component_map;
     std::vector<GameObject*> copies;
-    std::vector<Component*> copied_components;
-
     ++building_;
     Scene* saved = building_scene_;
     building_scene_ = parent && parent->game_object().scene() ? parent->game_object().scene() : active_.get();
-    for (GameObject* src : sources) {
-        Transform* copy_parent = nullptr;
-        if (src != &original) copy_parent = object_map.at(&src->transform().parent()->game_object())->transform_;
-        GameObject& o = create_object(src == &original ? src->name_ + "(Clone)" : src->name_, copy_parent);
-        o.tag_ = src->tag_;
-        o.layer_ = src->layer_;
-        o.active_self_ = src->active_self_;
-        o.transform_->local_position_ = src->transform_->local_position_;
-        o.transform_->local_rotation_ = src->transform_->local_rotation_;
-        o.transform_->local_scale_ = src->transform_->local_scale_;
-        object_map[src] = &o;
-        component_map[src->transform_] = o.transform_;
-        for (size_t i = 1; i < src->components_.size(); ++i) {
-            const Component& c = *src->components_[i];
-            if (c.destroy_pending_) continue;
-            if (!c.type_->clone) {
-                logf("instantiate '{}': a {} cannot be copied and is left out", original.name_, c.type_->name);
-                continue;
-            }
-            auto copy = c.type_->clone(c);
-            copy->enabled_ = c.enabled_;
-            Component* raw = copy.get();
-            o.attach(std::move(copy), *c.type_);
-            component_map[&c] = raw;
-            copied_components.push_back(raw);
-        }
-        copies.push_back(&o);
-    }
+    copy_object_tree(*this, original, parent, copies);
     building_scene_ = saved;
     --building_;
 
-    // References into the copied tree now point at the copy.
-    RefVisitor remap = [&](RefBase& r) {
-        if (GameObject* go = r.object_base()) {
-            if (auto it = object_map.find(go); it != object_map.end()) r.rebind(it->second);
-        } else if (Component* c = r.component_base()) {
-            if (auto it = component_map.find(c); it != component_map.end()) r.rebind(it->second);
-        }
-    };
-    for (Component* c : copied_components)
-        if (c->type_->visit_refs) c->type_->visit_refs(*c, remap);
-
     GameObject* root = copies.front();
-    root->transform_->dirty_ = false;
-    root->transform_->mark_dirty();
-    if (parent) {
-        root->transform_->parent_ = parent;
-        parent->children_.push_back(root->transform_);
-    }
     root->transform_->set_position(position);
     root->transform_->set_rotation(rotation);
     for (GameObject* o : copies) {
@@ -422,10 +313,10 @@ void Engine::find_objects_with_tag(std::string_view tag, std::vector<GameObject*
 // ----- destruction ----------------------------------------------------------------------------
 
 void Engine::teardown(Component& c) {
-    cancel_invoke(c, {});
+    scheduler_.cancel_invoke(c, {});
     if (c.is_behaviour()) {
         auto& b = static_cast<Behaviour&>(c);
-        stop_all_routines(b);
+        scheduler_.stop_all_routines(b);
         impl_->remove_from_lists(b);
         auto& q = impl_->start_queue;
         if (b.start_queued_) {
@@ -456,11 +347,7 @@ void Engine::destroy_tree_now(GameObject& root) {
             std::shared_ptr<Component> keep = o->components_[i];
             teardown(*keep);
         }
-    if (Transform* p = root.transform_->parent_) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), root.transform_), sib.end());
-        root.transform_->parent_ = nullptr;
-    }
+    root.transform_->leave_parent();
     for (GameObject* o : tree) o->scene_ = nullptr;
     impl_->scene_holes = true;
 }
@@ -512,7 +399,7 @@ void Engine::do_load(int build_index) {
     impl_->each_system([&](EngineSystem& s) { s.scene_unloading(*active_); });
     unload(*active_);
     impl_->compact_lists();
-    impl_->compact_routines();
+    scheduler_.release_stopped_routines();
     const SceneDefinition& def = build_list_[static_cast<size_t>(build_index)];
     active_ = std::make_unique<Scene>(def.name, build_index);
 
@@ -530,16 +417,16 @@ void Engine::do_load(int build_index) {
     std::vector<GameObject*> roots;
     active_->root_objects(roots);
     for (GameObject* o : made_survivors)
-        if (!o->transform_->parent_) roots.push_back(o);
+        if (!o->transform_->parent()) roots.push_back(o);
     for (GameObject* r : roots) {
         std::vector<GameObject*> tree;
         collect_tree(*r, tree);
         for (GameObject* o : tree) {
-            Transform* p = o->transform_->parent_;
+            Transform* p = o->transform_->parent();
             o->active_in_hierarchy_ = o->active_self_ && (!p || p->game_object().active_in_hierarchy_);
         }
     }
-    time_.level_load_time_ = time_.time_;
+    time_.mark_level_load();
     logf("scene {} \"{}\" loaded", build_index, def.name);
 
     // Creation in scene order: each object's components created, then enabled, one by one.
@@ -572,15 +459,12 @@ void Engine::step(double real_dt) {
     impl_->each_system([&](EngineSystem& s) { s.frame_begin(); });
 
     run_starts();
-    while (time_.accumulator_ >= time_.fixed_step_ * (1.0 - 1e-9) && time_.scale_ > 0) {
-        time_.accumulator_ -= time_.fixed_step_;
-        time_.fixed_time_ += time_.fixed_step_;
-        time_.in_fixed_ = true;
+    while (time_.begin_fixed_step()) {
         auto& fl = impl_->lists[list_fixed];
         for (size_t i = 0, n = fl.size(); i < n; ++i)
             if (Behaviour* b = fl[i]) b->fixed_update();
         impl_->each_system([&](EngineSystem& s) { s.fixed_step(); });
-        time_.in_fixed_ = false;
+        time_.end_fixed_step();
     }
     run_starts();
 
@@ -589,8 +473,8 @@ void Engine::step(double real_dt) {
         if (Behaviour* b = ul[i]) b->update();
     impl_->each_system([&](EngineSystem& s) { s.after_update(); });
 
-    run_delayed_calls();
-    run_routines();
+    scheduler_.run_delayed_calls();
+    scheduler_.run_routines();
 
     auto& ll = impl_->lists[list_late];
     for (size_t i = 0, n = ll.size(); i < n; ++i)
@@ -636,163 +520,13 @@ void Engine::end_of_frame() {
         impl_->scene_holes = false;
     }
     impl_->compact_lists();
-    impl_->compact_routines();
+    scheduler_.release_stopped_routines();
     if (impl_->pending_load >= 0) {
         int index = impl_->pending_load;
         impl_->pending_load = -1;
         do_load(index);
     }
     impl_->each_system([&](EngineSystem& s) { s.frame_end(); });
-}
-
-// ----- delayed calls -------------------------------------------------------------------------
-
-void Engine::invoke(Component& target, std::string_view operation, double delay, double repeat) {
-    const Operation* op = target.type_ ? target.type_->find_operation(operation) : nullptr;
-    if (!op) {
-        logf("'{}': {} has no operation '{}' to call", target.owner_ ? target.owner_->name() : std::string("?"),
-             target.type_ ? target.type_->name : std::string("component"), operation);
-        return;
-    }
-    impl_->calls.push_back(DelayedCall{&target, op, time_.time_exact() + std::max(0.0, delay), repeat, false});
-    ++target.pending_calls_;
-}
-
-void Engine::cancel_invoke(const Component& target, std::string_view operation) {
-    if (target.pending_calls_ == 0) return;
-    for (auto& c : impl_->calls)
-        if (!c.dead && c.target == &target && (operation.empty() || c.op->name == operation)) {
-            c.dead = true;
-            --c.target->pending_calls_;
-        }
-}
-
-bool Engine::is_invoking(const Component& target, std::string_view operation) const {
-    if (target.pending_calls_ == 0) return false;
-    for (const auto& c : impl_->calls)
-        if (!c.dead && c.target == &target && (operation.empty() || c.op->name == operation)) return true;
-    return false;
-}
-
-std::size_t Engine::pending_invokes() const {
-    return static_cast<std::size_t>(std::count_if(impl_->calls.begin(), impl_->calls.end(), [](const auto& c) { return !c.dead; }));
-}
-
-void Engine::run_delayed_calls() {
-    auto& calls = impl_->calls;
-    const double now = time_.time_exact();
-    for (size_t i = 0, n = calls.size(); i < n; ++i) {
-        if (calls[i].dead || calls[i].due > now) continue;
-        Component* target = calls[i].target;
-        OperationFn fn = calls[i].op->fn;
-        if (calls[i].repeat < 0) {
-            calls[i].dead = true;
-            --target->pending_calls_;
-        } else
-            calls[i].due = std::max(calls[i].due + calls[i].repeat, calls[i].repeat > 0 ? calls[i].due : now);
-        fn(*target, Value{});
-    }
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const auto& c) { return c.dead; }), calls.end());
-}
-
-// ----- routines ------------------------------------------------------------------------------
-
-RoutineHandle Engine::start_routine(Behaviour& owner, std::string_view name, Routine routine) {
-    if (!routine.valid()) return {};
-    if (!owner.owner_ || !owner.owner_->active_in_hierarchy_) {
-        logf("'{}': routine '{}' not started, the object is inactive", owner.owner_ ? owner.owner_->name() : std::string("?"), name);
-        return {};
-    }
-    Routine::Handle h = routine.release();
-    std::uint64_t id = impl_->next_routine_id++;
-    impl_->routines.push_back(RoutineSlot{h, &owner, intern(name), id, false});
-    ++owner.live_routines_;
-    size_t index = impl_->routines.size() - 1;
-    h.resume();
-    if (h.done() && !impl_->routines[index].dead) {
-        impl_->routines[index].dead = true;
-        --owner.live_routines_;
-        impl_->routine_holes = true;
-    }
-    return RoutineHandle{id};
-}
-
-namespace {
-bool wait_over(const WaitState& w, std::int64_t frame, double game_time, double real_time) {
-    if (frame <= w.since_frame) return false;
-    switch (w.kind) {
-        case WaitKind::none:
-        case WaitKind::next_frame:
-            return true;
-        case WaitKind::game_seconds:
-            return game_time >= w.until_time;
-        case WaitKind::real_seconds:
-            return real_time >= w.until_time;
-        case WaitKind::until:
-            return w.predicate(w.predicate_state);
-    }
-    return true;
-}
-}  // namespace
-
-void Engine::run_routines() {
-    auto& rs = impl_->routines;
-    const std::int64_t frame = time_.frame_count();
-    for (size_t i = 0, n = rs.size(); i < n; ++i) {
-        if (rs[i].dead) continue;
-        Routine::Handle h = rs[i].handle;
-        if (!wait_over(h.promise().wait, frame, time_.time_exact(), time_.unscaled_time_exact())) continue;
-        h.resume();
-        if (h.done() && !rs[i].dead) {
-            rs[i].dead = true;
-            --rs[i].owner->live_routines_;
-            impl_->routine_holes = true;
-        }
-    }
-    impl_->compact_routines();
-}
-
-void Engine::stop_routines(const Behaviour& owner, std::string_view name) {
-    if (name.empty()) return;
-    if (owner.live_routines_ == 0) return;
-    for (auto& r : impl_->routines)
-        if (!r.dead && r.owner == &owner && r.name == name) {
-            r.dead = true;
-            --r.owner->live_routines_;
-            impl_->routine_holes = true;
-        }
-}
-
-void Engine::stop_routine(const Behaviour& owner, RoutineHandle handle) {
-    if (owner.live_routines_ == 0) return;
-    for (auto& r : impl_->routines)
-        if (!r.dead && r.owner == &owner && r.id == handle.id) {
-            r.dead = true;
-            --r.owner->live_routines_;
-            impl_->routine_holes = true;
-        }
-}
-
-void Engine::stop_all_routines(const Behaviour& owner) {
-    if (owner.live_routines_ == 0) return;
-    for (auto& r : impl_->routines)
-        if (!r.dead && r.owner == &owner) {
-            r.dead = true;
-            --r.owner->live_routines_;
-            impl_->routine_holes = true;
-        }
-}
-
-int Engine::running_routines(const Behaviour& owner, std::string_view name) const {
-    if (owner.live_routines_ == 0) return 0;
-    int n = 0;
-    for (const auto& r : impl_->routines)
-        if (!r.dead && r.owner == &owner && r.name == name) ++n;
-    return n;
-}
-
-std::size_t Engine::running_routines() const {
-    return static_cast<std::size_t>(std::count_if(impl_->routines.begin(), impl_->routines.end(), [](const auto& r) { return !r.dead; }));
 }
 
 }  // namespace vt

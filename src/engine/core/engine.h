@@ -1,6 +1,7 @@
 #pragma once
-// The engine: scenes, objects, the frame loop, time, delayed calls and routines. One engine is the
-// current one at a time (tests make their own); `engine()` reaches it.
+// The engine: scenes, objects, the frame loop and time; delayed calls and routines are kept by its
+// scheduler (scheduler.h). One engine is the current one at a time (tests make their own);
+// `engine()` reaches it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 
 namespace vt {
@@ -82,19 +84,11 @@ public:
     bool quit_requested() const { return quit_requested_; }
     const Time& time() const { return time_; }
 
-    // --- delayed calls (see Component::invoke) -------------------------------------------------
-    void invoke(Component& target, std::string_view operation, double delay, double repeat = -1);
-    void cancel_invoke(const Component& target, std::string_view operation);  // empty: all of target's
-    bool is_invoking(const Component& target, std::string_view operation) const;  // empty: any
-    std::size_t pending_invokes() const;
-
-    // --- routines (see Behaviour::start_routine) -----------------------------------------------
-    RoutineHandle start_routine(Behaviour& owner, std::string_view name, Routine routine);
-    void stop_routines(const Behaviour& owner, std::string_view name);
-    void stop_routine(const Behaviour& owner, RoutineHandle handle);
-    void stop_all_routines(const Behaviour& owner);
-    int running_routines(const Behaviour& owner, std::string_view name) const;
-    std::size_t running_routines() const;
+    // --- delayed calls and routines (see Component::invoke, Behaviour::start_routine) ---------
+    Scheduler& scheduler() { return scheduler_; }
+    const Scheduler& scheduler() const { return scheduler_; }
+    std::size_t pending_invokes() const { return scheduler_.pending_invokes(); }
+    std::size_t running_routines() const { return scheduler_.running_routines(); }
 
 private:
     friend class GameObject;
@@ -114,13 +108,12 @@ private:
     void destroy_component_now(Component& c);
     void teardown(Component& c);
     void run_starts();
-    void run_delayed_calls();
-    void run_routines();
     void end_of_frame();
     void add_system_ptr(std::type_index type, std::unique_ptr<EngineSystem> s);
     EngineSystem* system_ptr(std::type_index type) const;
 
     Time time_;
+    Scheduler scheduler_{time_};
     std::vector<SceneDefinition> build_list_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -53,6 +53,21 @@ Component* GameObject::add_component(const TypeInfo& type) {
     return raw;
 }
 
+Component* GameObject::add_copy_of(const Component& source) {
+    const TypeInfo& type = source.type_info();
+    if (!type.clone) return nullptr;
+    auto copy = type.clone(source);
+    copy->enabled_ = source.enabled_;
+    Component* raw = copy.get();
+    attach(std::move(copy), type);
+    return raw;
+}
+
+void collect_tree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children()) collect_tree(c->game_object(), out);
+}
+
 Component* GameObject::get_component(std::string_view type_name) const {
     const TypeInfo* wanted = TypeRegistry::instance().find(type_name);
     if (!wanted) return nullptr;
@@ -82,15 +97,15 @@ bool Component::is_active_and_enabled() const {
 }
 
 void Component::invoke(std::string_view operation, float delay_seconds) {
-    engine().invoke(*this, operation, delay_seconds);
+    engine().scheduler().invoke(*this, operation, delay_seconds);
 }
 void Component::invoke_repeating(std::string_view operation, float delay_seconds, float interval_seconds) {
-    engine().invoke(*this, operation, delay_seconds, interval_seconds);
+    engine().scheduler().invoke(*this, operation, delay_seconds, interval_seconds);
 }
-void Component::cancel_invoke(std::string_view operation) { engine().cancel_invoke(*this, operation); }
-void Component::cancel_invoke() { engine().cancel_invoke(*this, {}); }
-bool Component::is_invoking(std::string_view operation) const { return engine().is_invoking(*this, operation); }
-bool Component::is_invoking() const { return engine().is_invoking(*this, {}); }
+void Component::cancel_invoke(std::string_view operation) { engine().scheduler().cancel_invoke(*this, operation); }
+void Component::cancel_invoke() { engine().scheduler().cancel_invoke(*this, {}); }
+bool Component::is_invoking(std::string_view operation) const { return engine().scheduler().is_invoking(*this, operation); }
+bool Component::is_invoking() const { return engine().scheduler().is_invoking(*this, {}); }
 
 void Behaviour::set_enabled(bool on) {
     if (enabled_ == on) return;
@@ -99,12 +114,12 @@ void Behaviour::set_enabled(bool on) {
 }
 
 RoutineHandle Behaviour::start_routine(std::string_view name, Routine routine) {
-    return engine().start_routine(*this, name, std::move(routine));
+    return engine().scheduler().start_routine(*this, name, std::move(routine));
 }
-RoutineHandle Behaviour::start_routine(Routine routine) { return engine().start_routine(*this, {}, std::move(routine)); }
-void Behaviour::stop_routine(std::string_view name) { engine().stop_routines(*this, name); }
-void Behaviour::stop_routine(RoutineHandle handle) { engine().stop_routine(*this, handle); }
-void Behaviour::stop_all_routines() { engine().stop_all_routines(*this); }
-int Behaviour::running_routines(std::string_view name) const { return engine().running_routines(*this, name); }
+RoutineHandle Behaviour::start_routine(Routine routine) { return engine().scheduler().start_routine(*this, {}, std::move(routine)); }
+void Behaviour::stop_routine(std::string_view name) { engine().scheduler().stop_routines(*this, name); }
+void Behaviour::stop_routine(RoutineHandle handle) { engine().scheduler().stop_routine(*this, handle); }
+void Behaviour::stop_all_routines() { engine().scheduler().stop_all_routines(*this); }
+int Behaviour::running_routines(std::string_view name) const { return engine().scheduler().running_routines(*this, name); }
 
 }  // namespace vt

@@ -46,6 +46,9 @@ public:
     template <class T, class... Args>
     T* add_component(Args&&... args);
     Component* add_component(const TypeInfo& type);
+    // Adds a copy of a component of another object, made by its type's registered copy, with the
+    // source's enabled flag. A type without a registered copy: nullptr, nothing added.
+    Component* add_copy_of(const Component& source);
 
     template <class T>
     T* get_component() const;
@@ -86,6 +89,9 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
 };
+
+// Appends `root` and its descendants, depth first in child order.
+void collect_tree(GameObject& root, std::vector<GameObject*>& out);
 
 template <class T, class... Args>
 T* GameObject::add_component(Args&&... args) {

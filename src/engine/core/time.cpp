@@ -34,4 +34,13 @@ void Time::begin_frame(double real_dt) {
     ++frame_count_;
 }
 
+bool Time::begin_fixed_step() {
+    // The tolerance keeps a step that float rounding left a hair short from slipping a frame.
+    if (scale_ <= 0 || accumulator_ < fixed_step_ * (1.0 - 1e-9)) return false;
+    accumulator_ -= fixed_step_;
+    fixed_time_ += fixed_step_;
+    in_fixed_ = true;
+    return true;
+}
+
 }  // namespace vt

@@ -32,11 +32,18 @@ public:
     // and tests use a fixed frame time anyway.
     void set_maximum_delta_time(double seconds) { max_frame_ = seconds; }
 
-private:
-    friend class Engine;
-    double scale_positive() const { return scale_ > 0 ? 1.0 : 0.0; }
-    // Advances the clocks by one frame of `real_dt` seconds.
+    // --- driven by the frame loop ---------------------------------------------------------
+    // Advances the clocks by one frame of `real_dt` seconds (cut to 0..maximum frame time).
     void begin_frame(double real_dt);
+    // Starts the next fixed step if one is due and time runs (false otherwise); until
+    // end_fixed_step the frame time and time read as the fixed step's.
+    bool begin_fixed_step();
+    void end_fixed_step() { in_fixed_ = false; }
+    // Time since level load counts from now.
+    void mark_level_load() { level_load_time_ = time_; }
+
+private:
+    double scale_positive() const { return scale_ > 0 ? 1.0 : 0.0; }
 
     double time_ = 0, delta_ = 0, real_time_ = 0, real_delta_ = 0, smooth_delta_ = 0;
     double fixed_time_ = 0, fixed_step_ = default_fixed_step, accumulator_ = 0;

@@ -169,6 +169,20 @@ bool Transform::set_parent(Transform* parent, bool world_position_stays) {
     return true;
 }
 
+void Transform::copy_local_pose(const Transform& from) {
+    local_position_ = from.local_position_;
+    local_rotation_ = from.local_rotation_;
+    local_scale_ = from.local_scale_;
+    mark_dirty();
+}
+
+void Transform::leave_parent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= child_count()) {
         logf("'{}' has no child {} (it has {})", game_object().name(), index, child_count());

@@ -77,11 +77,15 @@ public:
     Transform* find(std::string_view path) const;
     bool is_child_of(const Transform& ancestor) const;
     void detach_children();
+    // Takes another transform's local position, rotation and scale exactly as they are.
+    void copy_local_pose(const Transform& from);
+    // Leaves the parent's children without keeping the world pose or refreshing the hierarchy's
+    // active state: the object is being destroyed.
+    void leave_parent();
 
 private:
     friend class GameObject;
     friend class Scene;
-    friend class Engine;
     void mark_dirty();
     void update_world() const;
 

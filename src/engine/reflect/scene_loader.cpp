@@ -6,13 +6,13 @@
 #include <set>
 #include <span>
 #include <sstream>
-#include <unordered_map>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/object_copy.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/reflection.h"
 #include "engine/reflect/scene_stager.h"
@@ -27,11 +27,10 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
         log("a staged scene is built only while the engine builds a scene (from a build-list entry)");
         return;
     }
-    std::unordered_map<const void*, GameObject*> object_map;
-    std::unordered_map<const void*, Component*> component_map;
+    CopyMap map;
     std::vector<Component*> made;
-    object_map.reserve(objects.size());
-    component_map.reserve(objects.size() * 2);
+    map.objects.reserve(objects.size());
+    map.components.reserve(objects.size() * 2);
 
     std::function<void(const GameObject&, Transform*)> copy = [&](const GameObject& src, Transform* into) {
         GameObject& o = engine.create_object(src.name(), into);
@@ -42,8 +41,8 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
         t.set_local_position(src.transform().local_position());
         t.set_local_rotation(src.transform().local_rotation());
         t.set_local_scale(src.transform().local_scale());
-        object_map[&src] = &o;
-        component_map[&src.transform()] = &t;
+        map.objects[&src] = &o;
+        map.components[&src.transform()] = &t;
         const auto& comps = src.components();
         for (std::size_t i = 1; i < comps.size(); ++i) {
             const Component& from = *comps[i];
@@ -56,22 +55,14 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
                         if (f.property) f.property->copy(*c, from);
             }
             if (c->is_behaviour() && !from.enabled()) static_cast<Behaviour*>(c)->set_enabled(false);
-            component_map[&from] = c;
+            map.components[&from] = c;
             made.push_back(c);
         }
         for (Transform* child : src.transform().children()) copy(child->game_object(), &t);
     };
     for (GameObject* r : roots) copy(*r, parent);
 
-    RefVisitor remap = [&](RefBase& r) {
-        if (GameObject* go = r.object_base()) {
-            if (auto it = object_map.find(go); it != object_map.end()) r.rebind(it->second);
-        } else if (Component* c = r.component_base()) {
-            if (auto it = component_map.find(c); it != component_map.end()) r.rebind(it->second);
-        }
-    };
-    for (Component* c : made)
-        if (c->type_info().visit_refs) c->type_info().visit_refs(*c, remap);
+    map.repoint(made);
 }
 
 // ----- files -------------------------------------------------------------------------------------

@@ -53,6 +53,14 @@ public:
             co_await next_frame();
         }
     }
+    // Loads a scene in the middle of its step; touches nothing of its own object afterwards.
+    static Routine load_in_step(Engine* e, int* after) {
+        co_await next_frame();
+        e->load_scene_now(0);
+        ++*after;
+        co_await next_frame();
+        ++*after;
+    }
 };
 
 struct RegisterCaller {
@@ -88,6 +96,31 @@ TEST_F(SchedulingTest, DelayedCallsRunWhenDueInSchedulingOrder) {
     frames(1);  // both due in the same frame: scheduling order, not due time
     EXPECT_EQ(journal, (std::vector<std::string>{"a.boop", "a.beep", "b.boop"}));
     EXPECT_FALSE(a.is_invoking());
+}
+
+TEST_F(SchedulingTest, EachComponentAsksAndCancelsOnlyItsOwnCallsWhileStorageIsReused) {
+    Caller& a = caller("a");
+    Caller& b = caller("b");
+    dt = 0.1;
+    for (int i = 0; i < 4; ++i) a.invoke("Beep", 0.05f);  // they run and leave their places free
+    b.invoke("Boop", 0.05f);
+    frames(1);
+    b.invoke("Beep", 0.15f);  // scheduled before a's calls below, though those reuse older places
+    a.invoke("Beep", 0.15f);
+    a.invoke("Boop", 0.15f);
+    b.invoke("Say", 0.15f);
+    EXPECT_TRUE(b.is_invoking("Say"));
+    EXPECT_FALSE(a.is_invoking("Say"));
+    a.cancel_invoke("Boop");
+    b.cancel_invoke("Say");
+    EXPECT_TRUE(a.is_invoking("Beep"));
+    EXPECT_TRUE(b.is_invoking("Beep"));
+    EXPECT_FALSE(a.is_invoking("Boop"));
+    EXPECT_FALSE(b.is_invoking("Say"));
+    journal.clear();
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.beep", "a.beep"}));
+    EXPECT_EQ(engine.pending_invokes(), 0u);
 }
 
 TEST_F(SchedulingTest, TimeScaleZeroFreezesDelayedCallsAndCancelByName) {
@@ -229,7 +262,23 @@ TEST_F(SchedulingTest, RoutinesOfADeactivatedObjectNeverResume) {
     EXPECT_TRUE(cap.contains("inactive"));
 }
 
+TEST_F(SchedulingTest, ARoutineLoadingASceneNowFinishesTheStepItIsIn) {
+    int after = 0;
+    load([](Scene&, Engine&) {});
+    Caller& a = caller();
+    int others = 0;
+    a.start_routine("spin", a.forever(&others));
+    a.start_routine("load", Caller::load_in_step(&engine, &after));
+    frames(1);  // the load destroys the routine's object while the routine runs
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engine.running_routines(), 0u);
+    frames(3);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(others, 2);
+}
+
 TEST_F(SchedulingTest, SceneLoadDropsCallsAndRoutinesOfDestroyedObjectsAndKeepsSurvivors) {
+    engine.set_build_list({{"First", nullptr}, {"Second", nullptr}});
     int kept = 0, dropped = 0;
     Caller& stays = caller("stays");
     Caller& goes = caller("goes");
