@@ -54,4 +54,8 @@ TEST(Autoplay, RefusesAMissionThatDoesNotExistWithOneLine) {
     const vt::test::Run r = run_vantage({"--data-dir", dir, "--headless", "--autoplay", "--mission", "still:99", "--dt", kFrame});
     EXPECT_EQ(r.exit_code, 2) << r.out;
     EXPECT_TRUE(std::regex_match(r.out, std::regex("mission 'still:99' does not exist: [^\n]*\n"))) << r.out;
+    // A mission that exists but is still locked is not played: a failure, not a refusal.
+    const vt::test::Run locked = run_vantage({"--data-dir", dir, "--headless", "--autoplay", "--mission", "campaign:3", "--dt", kFrame});
+    EXPECT_EQ(locked.exit_code, 1) << locked.out;
+    EXPECT_EQ(locked.out, "mission campaign:3 is locked\n");
 }
