@@ -28,6 +28,7 @@ namespace {
 constexpr double kTapSettle = 0.5;      // seconds between two taps on the screen
 constexpr float kChestHeight = 1.15f;   // above the feet, when a target has no torso box
 constexpr float kScopeBeyond = 20.f;    // zoom a scoped gun at targets farther than this
+constexpr float kScopeFov = 25.f;       // degrees: a gun zooming at least this far has a scope
 constexpr float kCoverRest = 8.f;       // seconds between two spells in cover
 constexpr float kThreatNear = 35.f;     // an enemy closer than this makes cover worth taking
 constexpr float kLookAroundRate = 40.f; // degrees per second while waiting for a wave
@@ -207,7 +208,7 @@ bool MapDriver::newest_mark(Vec3& out) {
     return found;
 }
 
-void MapDriver::learn_from_impact(const Vec3& eye) {
+void MapDriver::learn_from_impact() {
     // Where the last shot landed against where the view pointed when it went: the difference is
     // how the gun shoots off the crosshair, and the aim allows for it from then on.
     if (shot_frames_ <= 0) return;
@@ -223,7 +224,6 @@ void MapDriver::learn_from_impact(const Vec3& eye) {
     const Vec2 seen(yaw, Aim::pitch_of(landed) - Aim::pitch_of(shot_view_));
     if (std::abs(seen.x) > kMostOffset || std::abs(seen.y) > kMostOffset) return;
     shot_offset_ = glm::mix(shot_offset_, seen, 0.5f);
-    (void)eye;
 }
 
 bool MapDriver::checkpoint(Vec3& out, float& arrive) const {
@@ -284,7 +284,7 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
     const PlayerAgent* body = player->get_component_in_children<PlayerAgent>();
     game::WeaponBehavior* weapon = engine().find_object_of_type<game::WeaponBehavior>();
     const float dpp = (state ? state->mouseDegreesPerPixel : 0.15f) * (look ? look->sensitivity : 1.f);
-    const bool scoped = weapon && weapon->zoomFOV <= 25.f;
+    const bool scoped = weapon && weapon->zoomFOV <= kScopeFov;
 
     auto move = [&](const MoveKeys4& k) {
         hands.set_key(KeyCode::w, k.forward);
@@ -341,6 +341,8 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
         if (find_cover(feet, t.aim, spot)) {
             steering_.go_to(spot);
             covering_ = tactics_.cover_seconds;
+            logf("autoplay: takes cover at ({:.1f} {:.1f} {:.1f}) from {} with {:.0f} hit points", spot.x, spot.y, spot.z,
+                 target.name(), hp);
         }
         cover_rest_ = kCoverRest;
     }
@@ -383,7 +385,7 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
 
     // A shot goes where the gun points (its kick and sway included), so wait until that is on.
     // Where a shot would go: the view, turned by how the gun was seen to shoot off it.
-    learn_from_impact(eye);
+    learn_from_impact();
     const Vec3 muzzle_dir = weapon ? weapon->transform().forward() : forward;
     const Vec3 shot_dir = turned(forward, shot_offset_);
     const bool on = shootable && crosshair_on(target, eye, shot_dir);

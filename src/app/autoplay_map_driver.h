@@ -69,7 +69,8 @@ private:
     void fight(AutoplayInput& hands, float dt);
     // The position of a bullet hole that appeared since the last look, if one did.
     bool newest_mark(Vec3& out);
-    void learn_from_impact(const Vec3& eye);
+    // Compares the hole the last shot left with where the view pointed (see shot_offset_).
+    void learn_from_impact();
     void set_zoom(AutoplayInput& hands, const PlayerAgent* body, bool on);
 
     MissionId mission_;

@@ -45,7 +45,7 @@ std::optional<int> number_of(const std::string& name) {
 }  // namespace
 
 MenuDriver::MenuDriver(std::optional<MissionId> wanted, std::vector<game::GunRow> guns)
-    : wanted_(wanted), mission_(wanted), guns_(std::move(guns)) {}
+    : mission_(wanted), guns_(std::move(guns)) {}
 
 void MenuDriver::plan_shop() {
     // Guns better for the mission than the one selected, best first, that are owned or affordable;

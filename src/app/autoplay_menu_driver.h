@@ -47,7 +47,6 @@ private:
     float suitability(int gun) const;
     int price(int gun) const;
 
-    std::optional<MissionId> wanted_;
     std::optional<MissionId> mission_;
     std::vector<game::GunRow> guns_;
     ScreenReader screen_;
