@@ -335,7 +335,7 @@ bool RecordingReader::open_bytes(std::vector<std::uint8_t> bytes, std::string& e
     frames_read_ = 0;
     const std::size_t size = bytes_.size();
     const std::size_t magic_seen = std::min(size, sizeof kMagic);
-    if (std::memcmp(bytes_.data(), kMagic, magic_seen) != 0 || size == 0) {
+    if (size == 0 || std::memcmp(bytes_.data(), kMagic, magic_seen) != 0) {
         error = "is not an input recording";
         return false;
     }
