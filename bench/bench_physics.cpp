@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,12 @@ struct Ray {
 
 btVector3 bt(const vt::Vec3& v) { return btVector3(v.x, v.y, v.z); }
 
-// Static boxes of assorted sizes and turns in a 60-unit cube, and rays that start inside it.
+// Where a cast of kRayLength ends, with the direction made unit length as the engine makes it: a
+// grazing hit on a box's edge can come and go with the last bit of the end point.
+vt::Vec3 ray_end(const Ray& r) { return r.origin + r.direction / std::sqrt(glm::dot(r.direction, r.direction)) * kRayLength; }
+
+// Static boxes of assorted sizes and turns in a 60-unit cube, and rays that start inside the cube
+// (clear of the boxes).
 struct BoxWorld {
     vt::Engine engine;
     std::vector<Ray> rays;
@@ -45,15 +51,22 @@ struct BoxWorld {
             o.add_component<vt::BoxCollider>()->set_size(
                 vt::Vec3(r.range(0.5f, 3.f), r.range(0.5f, 3.f), r.range(0.5f, 3.f)));
         }
-        for (int i = 0; i < kRays; ++i)
-            rays.push_back(Ray{vt::Vec3(r.range(-25.f, 25.f), r.range(-25.f, 25.f), r.range(-25.f, 25.f)), r.on_unit_sphere()});
         vt::physics_world(engine).sync_transforms();
+        // Rays start outside every box: from inside one, whether a ray hits the box it leaves turns
+        // on rounding, and the two sides could not be held to the same hits.
+        const vt::PhysicsQueries physics = vt::physics_queries(engine);
+        std::vector<vt::Collider*> around;
+        while (static_cast<int>(rays.size()) < kRays) {
+            const vt::Vec3 origin(r.range(-25.f, 25.f), r.range(-25.f, 25.f), r.range(-25.f, 25.f));
+            const vt::Vec3 direction = r.on_unit_sphere();
+            if (physics.overlap_sphere(origin, kSphereRadius + 0.05f, around) == 0) rays.push_back(Ray{origin, direction});
+        }
     }
     btDiscreteDynamicsWorld& bullet() { return vt::physics_world(engine).bullet_world(); }
 };
 
 bool raw_ray(btDiscreteDynamicsWorld& world, const Ray& r, btVector3& point) {
-    const btVector3 from = bt(r.origin), to = bt(r.origin + r.direction * kRayLength);
+    const btVector3 from = bt(r.origin), to = bt(ray_end(r));
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     world.rayTest(from, to, cb);
     point = cb.m_hitPointWorld;
@@ -72,7 +85,7 @@ struct SweepFromOutside final : btCollisionWorld::ClosestConvexResultCallback {
 bool raw_sphere(btDiscreteDynamicsWorld& world, const btSphereShape& sphere, const Ray& r, btVector3& point) {
     btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
     from.setOrigin(bt(r.origin));
-    to.setOrigin(bt(r.origin + r.direction * kRayLength));
+    to.setOrigin(bt(ray_end(r)));
     SweepFromOutside cb(from.getOrigin(), to.getOrigin());
     world.convexSweepTest(&sphere, from, to, cb, 0);
     point = cb.m_hitPointWorld;
