@@ -16,6 +16,7 @@
 #include "engine/reflect/scene_loader.h"
 #include "engine/storage/store.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 #include "framework/markers/marker_distance.h"
 #include "framework/markers/target_marker.h"
 #include "framework/player_mover.h"
@@ -93,9 +94,13 @@ TEST_F(TrainingYardTest, TheYardPlaysThroughWithScriptedKeys) {
     seconds(1.1);
     EXPECT_EQ(route->CurrentPath, 1);
     EXPECT_TRUE(mover->cinema_on());  // the fly-over of the first checkpoint's action
+    const UiGroup* markers = at("Markers/Indicator_Canvas")->get_component<UiGroup>();
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(markers->alpha(), 0.f);  // the markers stay out of the fly-over's view
     EXPECT_TRUE(tutorial->ticking());
     for (int i = 0; i < 250; ++i, note_patrol()) frames(1);
     EXPECT_FALSE(mover->cinema_on());
+    EXPECT_EQ(markers->alpha(), 1.f);
     EXPECT_EQ(tutorial->CurrentIndex, 1);
 
     // Into the camera's cone, and wait there.
