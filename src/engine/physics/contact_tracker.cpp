@@ -175,7 +175,9 @@ ContactTracker::Pair* ContactTracker::find(std::uint64_t key, bool trigger) {
 }
 
 void ContactTracker::collider_removed(Collider& c, bool announce) {
-    std::vector<Event> exits;
+    if (removal_exits_.size() <= removal_depth_) removal_exits_.emplace_back();
+    std::vector<Event>& exits = removal_exits_[removal_depth_];
+    exits.clear();
     std::size_t w = 0;
     for (std::size_t i = 0; i < previous_.size(); ++i) {
         const Pair& p = previous_[i];
@@ -187,7 +189,10 @@ void ContactTracker::collider_removed(Collider& c, bool announce) {
         }
     }
     previous_.resize(w);
-    if (!exits.empty()) dispatch(exits);
+    if (exits.empty()) return;
+    ++removal_depth_;
+    dispatch(exits);
+    --removal_depth_;
 }
 
 void ContactTracker::dispatch(std::vector<Event>& events) {

@@ -4,6 +4,7 @@
 // first and then handed to the behaviours of the objects involved (and of their bodies' objects).
 // A collider leaving the world ends its pairs at once, with their exits.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,10 @@ private:
     std::vector<Point> points_;
     std::vector<Event> events_;
     std::vector<std::unique_ptr<Collision>> records_;  // one per nesting depth of dispatches
+    // The exits of removed colliders, one list per nesting depth of removals (a removal's
+    // callbacks may remove more), kept so that recycling objects with contacts allocates nothing.
+    std::deque<std::vector<Event>> removal_exits_;
+    std::size_t removal_depth_ = 0;
     int depth_ = 0;
     const Scene* unloading_ = nullptr;
 };

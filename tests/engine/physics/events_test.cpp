@@ -73,6 +73,33 @@ TEST_F(Events, ObjectsDestroyedOrDisabledInsideRaiseTheirExits) {
     EXPECT_EQ(journal.size(), 2u);
 }
 
+// A removal's exit callback that removes another object in contact: the inner removal's exits
+// come out in the middle, the outer removal's remaining exits after, each exactly once.
+TEST_F(Events, AnExitCallbackMayRemoveAnotherObjectInContact) {
+    GameObject& zone = box("Zone", Vec3(0.f), Vec3(10.f), true);
+    GameObject& other_zone = box("Other", Vec3(0.f), Vec3(10.f), true);
+    GameObject& a = ball("A", Vec3(-2.f, 0.f, 0.f));
+    GameObject& b = ball("B", Vec3(2.f, 0.f, 0.f));
+    floating(a);
+    floating(b);
+    ContactLog& zl = log_on(zone);
+    log_on(other_zone);
+    steps(2);
+    journal.clear();
+    zl.on_event = [&](const char* what, Collider& other) {
+        if (std::string(what) == "exit" && &other.game_object() == &a) b.set_active(false);
+    };
+    a.set_active(false);
+    EXPECT_EQ(journal, (Lines{"Zone.exit:A", "Zone.exit:B", "Other.exit:B", "Other.exit:A"}));
+    journal.clear();
+    a.set_active(true);  // and again, with the lists already made
+    b.set_active(true);
+    steps(1);
+    journal.clear();
+    a.set_active(false);
+    EXPECT_EQ(journal, (Lines{"Zone.exit:A", "Zone.exit:B", "Other.exit:B", "Other.exit:A"}));
+}
+
 TEST_F(Events, CallbacksMayDestroyAndDisableWhileEventsAreHandedOut) {
     GameObject& zone = box("Zone", Vec3(0.f), Vec3(10.f), true);
     GameObject& x = ball("X", Vec3(-2.f, 0.f, 0.f));
