@@ -41,6 +41,9 @@ constexpr float kPlainView = 60.f;      // degrees: the view's field without zoo
 constexpr std::string_view kMarkName = "BulletMark";  // the pooled bullet holes
 constexpr float kMostOffset = 6.f;      // degrees: an impact farther off the view is not the shot's
 constexpr int kMarkFrames = 3;          // frames to look for the hole a shot left
+constexpr float kBlockedSeconds = 3.f;  // in sight without a clear shot this long: aim elsewhere
+constexpr float kHiddenPenalty = 3.f;   // a target out of sight is chosen as if this much farther
+constexpr float kPerchPatience = 8.f;   // seconds a target may stay hidden before leaving a vantage point
 
 QueryFilter solid() {
     QueryFilter f;
@@ -117,7 +120,8 @@ bool MapDriver::aim_point(GameObject& target, const Vec3& eye, bool scoped, Vec3
     target.get_components_in_children(boxes);
     const Vec3 feet = target.transform().position();
     const float distance = glm::length(feet - eye);
-    const bool head = tactics_.head_only || distance <= (scoped ? kScopedHeadWithin : tactics_.head_within);
+    bool head = tactics_.head_only || distance <= (scoped ? kScopedHeadWithin : tactics_.head_within);
+    if (other_part_ && !tactics_.head_only) head = !head;
     const AiHitBox* best = nullptr;
     for (const AiHitBox* b : boxes) {
         if (!b->game_object().active_in_hierarchy()) continue;
@@ -159,6 +163,10 @@ bool MapDriver::pick_target(const Vec3& eye, const Vec3& feet, bool scoped, Targ
     auto consider = [&](GameObject& o) {
         if (!alive(o)) return;
         float d = glm::length(o.transform().position() - feet);
+        // One in sight first: a hidden one counts as three times as far.
+        Vec3 point;
+        aim_point(o, eye, scoped, point);
+        if (!in_sight(o, eye, point)) d *= kHiddenPenalty;
         // Stay with the target in hand unless another is much nearer.
         if (&o == target_.get()) d *= 0.6f;
         if (d < best_score) {
@@ -184,6 +192,18 @@ bool MapDriver::pick_target(const Vec3& eye, const Vec3& feet, bool scoped, Targ
     out.feet = best->transform().position();
     out.distance = glm::length(out.aim - eye);
     out.visible = in_sight(*best, eye, out.aim);
+    if (!out.visible) {
+        // Half behind something: the other part of the body may show.
+        other_part_ = !other_part_;
+        Vec3 other;
+        aim_point(*best, eye, scoped, other);
+        if (in_sight(*best, eye, other)) {
+            out.aim = other;
+            out.visible = true;
+        } else {
+            other_part_ = !other_part_;
+        }
+    }
     return true;
 }
 
@@ -286,7 +306,8 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
     const float dpp = (state ? state->mouseDegreesPerPixel : 0.15f) * (look ? look->sensitivity : 1.f);
     const bool scoped = weapon && weapon->zoomFOV <= kScopeFov;
 
-    auto move = [&](const MoveKeys4& k) {
+    auto move = [&](MoveKeys4 k) {
+        if (perched_) k = {};
         hands.set_key(KeyCode::w, k.forward);
         hands.set_key(KeyCode::s, k.back);
         hands.set_key(KeyCode::a, k.left);
@@ -333,6 +354,9 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
         return;
     }
     GameObject& target = *t.object;
+    // On a vantage point the bot only turns, unless the target stays hidden from it.
+    hidden_for_ = t.visible ? 0.f : hidden_for_ + dt;
+    perched_ = tactics_.stay_put && hidden_for_ < kPerchPatience;
 
     // Cover: hurt with the target close and in sight.
     const float hp = body ? body->hitPoints : 120.f;
@@ -397,6 +421,12 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
     const bool steady = glm::length(last_muzzle_) > 0.f && Aim::off_target(Vec3(0.f), last_muzzle_, muzzle_dir) < size_degrees / 3.f;
     last_muzzle_ = muzzle_dir;
     const bool firing = on && settled && steady;
+    // In sight but every shot line meets something else: try the other part of the body.
+    blocked_ = shootable && !on ? blocked_ + dt : 0.f;
+    if (blocked_ > kBlockedSeconds) {
+        blocked_ = 0;
+        other_part_ = !other_part_;
+    }
 
     // The view: on the target when it is in sight (held still for the shot), else along the way.
     const float magnification = cam->field_of_view > 0.f ? std::max(1.f, kPlainView / cam->field_of_view) : 1.f;
@@ -405,7 +435,7 @@ void MapDriver::fight(AutoplayInput& hands, float dt) {
     } else if (t.visible) {
         // Aimed by where the gun points, which is where the shot goes.
         hands.look(aim_.drag_towards(eye, shot_dir, t.aim, dpp, dt, magnification));
-    } else if (glm::length(steering_.heading()) > 0.f) {
+    } else if (glm::length(steering_.heading()) > 0.f && !perched_) {
         hands.look(aim_.drag_to_angles(forward, Aim::yaw_of(steering_.heading()), 0.f, dpp, dt));
     } else {
         hands.look(aim_.drag_towards(eye, forward, t.aim, dpp, dt, magnification));

@@ -89,6 +89,10 @@ private:
     Vec2 shot_offset_{0.f};
     Vec3 shot_eye_{0.f}, shot_view_{0.f};
     int shot_frames_ = 0;      // frames left to find the last shot's hole
+    float blocked_ = 0;        // seconds the target has been in sight without a clear shot
+    bool other_part_ = false;  // aiming at the other part of the body than the rule says
+    float hidden_for_ = 0;     // seconds the target has been out of sight
+    bool perched_ = false;     // staying on the vantage point this frame
     std::vector<std::pair<const GameObject*, Vec3>> marks_;
     float covering_ = 0;       // seconds left in cover
     float cover_rest_ = 0;     // seconds before cover may be taken again

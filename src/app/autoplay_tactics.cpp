@@ -4,6 +4,7 @@ namespace vt::app {
 
 Tactics tactics_for(const MissionId& mission) {
     Tactics t;
+    if (mission.family == MissionFamily::still) t.stay_put = true;
     if (mission.family != MissionFamily::challenge) return t;
     switch (mission.number) {
         case 0:

@@ -7,6 +7,7 @@
 //   backs off from a target that comes closer;
 // - health-lost challenges (7, 9): cover early;
 // - the ammunition challenge (8): fire only with the aim settled on the target;
+// - still missions: from the vantage point, left only for a target that stays hidden from it;
 // - everything else (campaign, zombie and still missions, the other challenges): the head when
 //   it is in reach of a sure shot (close, or through a scope), the chest otherwise, cover when
 //   badly hurt.
@@ -23,6 +24,7 @@ struct Tactics {
     bool settle_first = false;    // fire only once the aim has rested on the target
     float cover_below = 45.f;     // hit points: take cover below this
     float cover_seconds = 4.f;    // how long to stay in cover
+    bool stay_put = false;        // a vantage point: turn, walk off it only for a target hidden from it
 };
 
 Tactics tactics_for(const MissionId& mission);
