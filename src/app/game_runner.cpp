@@ -21,6 +21,7 @@
 #include "engine/reflect/scene_loader.h"
 #include "engine/storage/store.h"
 #include "game/progress/progress_ranges.h"
+#include "game/progress/scene_list.h"
 #if VT_HAVE_WINDOW
 #include "engine/window/front_end.h"
 #endif
@@ -154,6 +155,7 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
         set_log_to_stderr(true);
         early_lines = early.lines();
     }
+    if (list.empty()) list = game::scenes::empty_build_list();
     // A scene file of its own runs as one more entry after the build list, checked before anything
     // is written.
     std::optional<int> start_at;
@@ -175,7 +177,7 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
 #else
     Engine engine;
 #endif
-    if (!list.empty()) engine.set_build_list(std::move(list));
+    engine.set_build_list(std::move(list));
     const int scenes = static_cast<int>(engine.build_list().size());
     const int first_scene = start_at.value_or(options.scene);
     if (options.scene >= scenes) {

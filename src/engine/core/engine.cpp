@@ -83,8 +83,6 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     g_current = this;
     impl_->scratch_objects.reserve(16);
     impl_->scratch_components.reserve(16);
-    static const char* placeholder_names[] = {"Loading", "Menu", "Map 2", "Map 3", "Map 4", "Still 5", "Still 6"};
-    for (const char* n : placeholder_names) build_list_.push_back(SceneDefinition{n, nullptr});
     active_ = std::make_unique<Scene>("Untitled", -1);
     persistent_ = std::make_unique<Scene>("Survivors", -1);
 }
@@ -377,20 +375,23 @@ void Engine::unload(Scene& scene) {
 
 // ----- scenes --------------------------------------------------------------------------------
 
-bool Engine::load_scene(int build_index) {
-    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+bool Engine::in_build_list(int build_index) const {
+    if (build_index >= 0 && build_index < static_cast<int>(build_list_.size())) return true;
+    if (build_list_.empty())
+        logf("scene {} cannot be loaded: the build list is empty", build_index);
+    else
         logf("scene {} cannot be loaded: the build list has scenes 0..{}", build_index, static_cast<int>(build_list_.size()) - 1);
-        return false;
-    }
+    return false;
+}
+
+bool Engine::load_scene(int build_index) {
+    if (!in_build_list(build_index)) return false;
     impl_->pending_load = build_index;
     return true;
 }
 
 bool Engine::load_scene_now(int build_index) {
-    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-        logf("scene {} cannot be loaded: the build list has scenes 0..{}", build_index, static_cast<int>(build_list_.size()) - 1);
-        return false;
-    }
+    if (!in_build_list(build_index)) return false;
     do_load(build_index);
     return true;
 }

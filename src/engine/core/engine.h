@@ -25,7 +25,7 @@ namespace vt {
 
 class Engine {
 public:
-    // Seven placeholder scenes until a build list is set.
+    // The build list is empty until the game sets one.
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -102,6 +102,7 @@ private:
     void component_added(GameObject& object, Component& c);
     void behaviour_enabled_changed(Behaviour& b);
     void refresh_hierarchy(GameObject& object);     // after set_active / set_parent
+    bool in_build_list(int build_index) const;  // false with a log line
     void do_load(int build_index);
     void unload(Scene& scene);
     void destroy_tree_now(GameObject& root);

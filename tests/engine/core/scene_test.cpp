@@ -59,7 +59,17 @@ TEST_F(EngineTest, FullLoadsAreDeferredAndOutOfRangeIndicesAreRefused) {
     EXPECT_EQ(built, (std::vector<std::string>{"s0", "s2"}));
 }
 
+TEST_F(EngineTest, AFreshEngineHasNoScenesUntilTheGameSetsThem) {
+    LogCapture cap;
+    EXPECT_TRUE(engine.build_list().empty());
+    EXPECT_FALSE(engine.load_scene(0));
+    EXPECT_FALSE(engine.load_scene_now(0));
+    EXPECT_EQ(cap.count("cannot be loaded: the build list is empty"), 2);
+    EXPECT_EQ(engine.active_scene_index(), -1);
+}
+
 TEST_F(EngineTest, TimeSinceLevelLoadRestartsAtEveryLoad) {
+    engine.set_build_list({{"First", nullptr}, {"Second", nullptr}});
     dt = 0.1;
     frames(5);
     engine.load_scene(1);
@@ -172,10 +182,11 @@ TEST_F(EngineTest, ObjectsMarkedToSurviveWhileTheSceneIsBuiltAreCreatedWithIt) {
 }
 
 TEST_F(EngineTest, SurvivorsKeepTheirChildrenAcrossLoads) {
+    engine.set_build_list({{"First", nullptr}, {"Second", nullptr}});
     GameObject& keeper = engine.create_object("keeper");
     engine.create_object("kid", &keeper.transform());
     engine.dont_destroy_on_load(keeper);
-    engine.load_scene_now(1);
+    ASSERT_TRUE(engine.load_scene_now(1));
     EXPECT_NE(engine.find("keeper"), nullptr);
     EXPECT_NE(engine.find("kid"), nullptr);
     EXPECT_EQ(engine.find("keeper")->scene(), &engine.persistent_scene());

@@ -10,12 +10,14 @@
 #include "engine/device/device.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
+#include "engine/reflect/build_list.h"
 #include "engine/storage/store.h"
 #include "game/progress/always_active.h"
 #include "game/progress/exit_demo.h"
 #include "game/progress/load_level.h"
 #include "game/progress/load_level_selection.h"
 #include "game/progress/load_scene.h"
+#include "game/progress/scene_list.h"
 #include "support/engine_fixture.h"
 
 using namespace vt;
@@ -136,6 +138,21 @@ TEST_F(SceneFlowTest, TheHandOverLoadsItsSceneFiveSecondsAfterTheFirstFrame) {
     EXPECT_EQ(engine.active_scene_index(), 0);  // 4.9 s later
     frames(2);
     EXPECT_EQ(engine.active_scene_index(), 1);
+}
+
+TEST(SceneList, TheGamesSceneNamesAreTheContentsBuildListInOrder) {
+    Problems problems;
+    const auto content = load_build_list(find_content_dir(), problems);
+    ASSERT_TRUE(problems.empty()) << problems.front().text();
+    const auto empty = scenes::empty_build_list();
+    ASSERT_EQ(content.size(), empty.size());
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        EXPECT_EQ(content[i].name, scenes::names[i]) << i;
+        EXPECT_EQ(empty[i].name, scenes::names[i]) << i;
+        EXPECT_FALSE(empty[i].build) << i;
+    }
+    EXPECT_EQ(content[scenes::Loading].name, "Loading");
+    EXPECT_EQ(content[scenes::Menu].name, "Menu");
 }
 
 TEST_F(SceneFlowTest, EscapeHeldDownQuits) {
