@@ -312,40 +312,4 @@ int PhysicsQueries::overlap_box(const Vec3& centre, const Vec3& half_extents, co
     return overlap(box, centre, glm::normalize(rotation), out, f);
 }
 
-// ---- the earlier form of the casts on the world ---------------------------------------------------
-
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance,
-                           std::uint32_t layer_mask, QueryTriggers triggers) const {
-    return PhysicsQueries(*this).raycast(origin, direction, hit, {max_distance, layer_mask, triggers});
-}
-
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, std::uint32_t layer_mask,
-                           QueryTriggers triggers) const {
-    return PhysicsQueries(*this).raycast(origin, direction, {max_distance, layer_mask, triggers});
-}
-
-int PhysicsWorld::raycast_all(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
-                              float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) const {
-    return PhysicsQueries(*this).raycast_all(origin, direction, hits, {max_distance, layer_mask, triggers});
-}
-
-bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layer_mask,
-                            QueryTriggers triggers) const {
-    return PhysicsQueries(*this).linecast(start, end, hit, {kInfinity, layer_mask, triggers});
-}
-
-bool PhysicsWorld::linecast(const Vec3& start, const Vec3& end, std::uint32_t layer_mask, QueryTriggers triggers) const {
-    return PhysicsQueries(*this).linecast(start, end, {kInfinity, layer_mask, triggers});
-}
-
-bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                               float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) const {
-    return PhysicsQueries(*this).sphere_cast(origin, radius, direction, hit, {max_distance, layer_mask, triggers});
-}
-
-int PhysicsWorld::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
-                                 std::uint32_t layer_mask, QueryTriggers triggers) const {
-    return PhysicsQueries(*this).overlap_sphere(center, radius, out, {kInfinity, layer_mask, triggers});
-}
-
 }  // namespace vt

@@ -54,25 +54,6 @@ public:
     bool queries_hit_triggers() const { return queries_hit_triggers_; }
     void set_queries_hit_triggers(bool hit) { queries_hit_triggers_ = hit; }
 
-    // ---- the casts in their earlier form, forwarding to PhysicsQueries (physics_queries.h) --------
-    // Kept while callers move over to the filter struct; new code asks physics_queries().
-    bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance = kInfinity,
-                 std::uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::global) const;
-    bool raycast(const Vec3& origin, const Vec3& direction, float max_distance = kInfinity,
-                 std::uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::global) const;
-    int raycast_all(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
-                    float max_distance = kInfinity, std::uint32_t layer_mask = kAllLayers,
-                    QueryTriggers triggers = QueryTriggers::global) const;
-    bool linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layer_mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::global) const;
-    bool linecast(const Vec3& start, const Vec3& end, std::uint32_t layer_mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::global) const;
-    bool sphere_cast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                     float max_distance = kInfinity, std::uint32_t layer_mask = kAllLayers,
-                     QueryTriggers triggers = QueryTriggers::global) const;
-    int overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
-                       std::uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::global) const;
-
     // Pushes transform changes made since the last step into the world now, so that queries see
     // them (each step does this by itself).
     void sync_transforms();
