@@ -106,7 +106,7 @@ private:
                 const float angle = rng.range(0.f, 6.2831853f), radius = rng.range(2.f, 6.f);
                 const vt::Vec3 wanted = original.transform().position() + vt::Vec3(radius * std::cos(angle), 0.f, radius * std::sin(angle));
                 vt::Vec3 at = original.transform().position();
-                vt::navigation().nearest_point(wanted, at, 3.f);
+                if (!vt::navigation().nearest_point(wanted, at, 3.f)) at = original.transform().position();
                 engine_.instantiate(original, at, original.transform().rotation(), original.transform().parent());
             }
         }

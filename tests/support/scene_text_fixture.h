@@ -22,7 +22,7 @@ protected:
 
     Problems problems_of(const std::string& text) {
         Problems p;
-        lib->stage_scene_text(text, file_name_, p);
+        (void)lib->stage_scene_text(text, file_name_, p);
         return p;
     }
     void load_text(const std::string& text) {

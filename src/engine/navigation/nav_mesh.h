@@ -35,7 +35,7 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // The point of the mesh nearest `position`, if one lies within `max_distance`.
-    bool nearest_point(const Vec3& position, float max_distance, Vec3& out) const;
+    [[nodiscard]] bool nearest_point(const Vec3& position, float max_distance, Vec3& out) const;
     // The same, with the polygon the point lies on (0 when there is none).
     PolyRef nearest_polygon(const Vec3& position, float max_distance, Vec3& out) const;
 

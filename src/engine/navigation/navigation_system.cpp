@@ -90,7 +90,8 @@ const NavMesh* NavigationSystem::mesh() {
 }
 
 void NavigationSystem::ensure_built() {
-    if (needs_build_ && !loading_ && engine_ && !engine_->loading()) rebuild();
+    // A scene without marked walkable ground has no mesh: mesh() answers nullptr.
+    if (needs_build_ && !loading_ && engine_ && !engine_->loading()) (void)rebuild();
 }
 
 bool NavigationSystem::rebuild() {
@@ -178,7 +179,8 @@ void NavigationSystem::scene_loaded(Scene& scene) {
     loading_ = false;
     // Built already while this scene's objects were being created (the system came with them).
     if (!needs_build_ && built_for_ == &scene && engine_ && built_frame_ == engine_->time().frame_count()) return;
-    rebuild();
+    // A scene without marked walkable ground has no mesh; its agents stay off one.
+    (void)rebuild();
 }
 
 bool NavigationSystem::nearest_point(const Vec3& position, Vec3& out, float max_distance) {

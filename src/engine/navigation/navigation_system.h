@@ -32,9 +32,9 @@ public:
     void set_settings(const NavMeshSettings& settings) { settings_ = settings; }
 
     // Builds the mesh again from the loaded scenes' marked colliders. False when no mesh results.
-    bool rebuild();
+    [[nodiscard]] bool rebuild();
     // Builds the mesh from this geometry instead of the scene's (tools, tests).
-    bool build(const NavMeshBuilder& geometry);
+    [[nodiscard]] bool build(const NavMeshBuilder& geometry);
     // The geometry the scene's marked colliders give.
     void gather_scene_geometry(NavMeshBuilder& out) const;
 
@@ -42,7 +42,7 @@ public:
     const NavMesh* mesh();
 
     // The mesh point nearest `position` within `max_distance` (negative: the snap distance).
-    bool nearest_point(const Vec3& position, Vec3& out, float max_distance = -1.0f);
+    [[nodiscard]] bool nearest_point(const Vec3& position, Vec3& out, float max_distance = -1.0f);
     // A path between the mesh points nearest `from` and `to`.
     NavPathStatus find_path(const Vec3& from, const Vec3& to, NavPath& out);
 

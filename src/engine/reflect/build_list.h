@@ -14,9 +14,9 @@ class ContentLibrary;
 
 // The entries, each loading its scene file through one shared library. Problems with the list
 // itself are added to `problems` and give an empty result.
-std::vector<SceneDefinition> load_build_list(const std::filesystem::path& content_dir, Problems& problems);
+[[nodiscard]] std::vector<SceneDefinition> load_build_list(const std::filesystem::path& content_dir, Problems& problems);
 // The same, logging the problems in one line.
-std::vector<SceneDefinition> scene_build_list(const std::filesystem::path& content_dir);
+[[nodiscard]] std::vector<SceneDefinition> scene_build_list(const std::filesystem::path& content_dir);
 
 // The content folder: $VT_CONTENT_DIR, else the nearest "content" folder holding build_list.json
 // above the working directory or above the executable; empty when none is found.

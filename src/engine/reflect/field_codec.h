@@ -88,19 +88,19 @@ namespace field_io {
 std::string kind_of(const Json& j);  // "a string", "a number", ...
 std::string display_name(std::type_index type);
 
-bool read_bool(const Json& j, const JsonLoc& at, ReadContext& ctx, bool& out);
-bool read_integer(const Json& j, const JsonLoc& at, ReadContext& ctx, std::int64_t lo, std::uint64_t hi,
+[[nodiscard]] bool read_bool(const Json& j, const JsonLoc& at, ReadContext& ctx, bool& out);
+[[nodiscard]] bool read_integer(const Json& j, const JsonLoc& at, ReadContext& ctx, std::int64_t lo, std::uint64_t hi,
                   const char* type, std::int64_t& out);
-bool read_real(const Json& j, const JsonLoc& at, ReadContext& ctx, bool single, double& out);
-bool read_string(const Json& j, const JsonLoc& at, ReadContext& ctx, std::string& out);
-bool read_floats(const Json& j, const JsonLoc& at, ReadContext& ctx, float* out, int n, bool colour);
-bool read_quat(const Json& j, const JsonLoc& at, ReadContext& ctx, glm::quat& out);
-bool read_layer_mask(const Json& j, const JsonLoc& at, ReadContext& ctx, LayerMask& out);
-bool read_enum_name(const Json& j, const JsonLoc& at, ReadContext& ctx, const char* type,
+[[nodiscard]] bool read_real(const Json& j, const JsonLoc& at, ReadContext& ctx, bool single, double& out);
+[[nodiscard]] bool read_string(const Json& j, const JsonLoc& at, ReadContext& ctx, std::string& out);
+[[nodiscard]] bool read_floats(const Json& j, const JsonLoc& at, ReadContext& ctx, float* out, int n, bool colour);
+[[nodiscard]] bool read_quat(const Json& j, const JsonLoc& at, ReadContext& ctx, glm::quat& out);
+[[nodiscard]] bool read_layer_mask(const Json& j, const JsonLoc& at, ReadContext& ctx, LayerMask& out);
+[[nodiscard]] bool read_enum_name(const Json& j, const JsonLoc& at, ReadContext& ctx, const char* type,
                     const std::vector<std::pair<std::string_view, std::int64_t>>& names, std::int64_t& out);
 // Sets `out` (absent for null); false after a reported problem.
-bool read_object_ref(const Json& j, const JsonLoc& at, ReadContext& ctx, GameObject*& out);
-bool read_component_ref(const Json& j, const JsonLoc& at, ReadContext& ctx, std::type_index wanted,
+[[nodiscard]] bool read_object_ref(const Json& j, const JsonLoc& at, ReadContext& ctx, GameObject*& out);
+[[nodiscard]] bool read_component_ref(const Json& j, const JsonLoc& at, ReadContext& ctx, std::type_index wanted,
                         bool (*accepts)(Component&), Component*& out);
 void read_event(EventListBase& list, const Json& j, const JsonLoc& at, ReadContext& ctx, bool one_argument,
                 bool passable, ArgKind list_kind);
@@ -168,10 +168,12 @@ struct FieldTraits {
         else return "record " + field_io::display_name(typeid(F));
     }
 
+    // A value that cannot be read is a problem recorded in `ctx`; the field keeps what it had, so
+    // the readers' answers are only needed where a value is converted first.
     static void read(F& f, const Json& j, const JsonLoc& at, ReadContext& ctx) {
         using namespace field_io;
         if constexpr (std::is_same_v<F, bool>) {
-            read_bool(j, at, ctx, f);
+            (void)read_bool(j, at, ctx, f);
         } else if constexpr (std::is_integral_v<F>) {
             std::int64_t v = 0;
             constexpr std::int64_t lo = std::is_signed_v<F> ? static_cast<std::int64_t>(std::numeric_limits<F>::min()) : 0;
@@ -183,7 +185,7 @@ struct FieldTraits {
             double v = 0;
             if (read_real(j, at, ctx, std::is_same_v<F, float>, v)) f = static_cast<F>(v);
         } else if constexpr (std::is_same_v<F, std::string>) {
-            read_string(j, at, ctx, f);
+            (void)read_string(j, at, ctx, f);
         } else if constexpr (is_described_enum) {
             std::int64_t v = 0;
             if (read_enum_name(j, at, ctx, name().c_str(), enum_names(), v)) f = static_cast<F>(v);
@@ -196,9 +198,9 @@ struct FieldTraits {
             F v = f;
             if (read_floats(j, at, ctx, &v[0], F::length(), std::is_same_v<F, glm::vec4>)) f = v;
         } else if constexpr (std::is_same_v<F, glm::quat>) {
-            read_quat(j, at, ctx, f);
+            (void)read_quat(j, at, ctx, f);
         } else if constexpr (std::is_same_v<F, LayerMask>) {
-            read_layer_mask(j, at, ctx, f);
+            (void)read_layer_mask(j, at, ctx, f);
         } else {
             read_record(f, j, at, ctx);
         }
@@ -455,7 +457,7 @@ struct FieldTraits<AssetRef<Kind>> {
             f.name.clear();
             return;
         }
-        field_io::read_string(j, at, ctx, f.name);
+        (void)field_io::read_string(j, at, ctx, f.name);  // a problem is recorded; the name stays
     }
     static Json write(const AssetRef<Kind>& f, WriteContext&) { return f.empty() ? Json(nullptr) : Json(f.name); }
     static void visit(AssetRef<Kind>&, const RefVisitor&) {}

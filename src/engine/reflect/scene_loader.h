@@ -74,14 +74,14 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
 
     // Stages a scene file, or scene text labelled as a file; nullptr when there are problems.
-    std::shared_ptr<StagedScene> stage_scene_file(const std::filesystem::path& file, Problems& problems);
-    std::shared_ptr<StagedScene> stage_scene_text(std::string_view text, const std::string& file, Problems& problems);
+    [[nodiscard]] std::shared_ptr<StagedScene> stage_scene_file(const std::filesystem::path& file, Problems& problems);
+    [[nodiscard]] std::shared_ptr<StagedScene> stage_scene_text(std::string_view text, const std::string& file, Problems& problems);
     // Checks a prefab file on its own.
-    bool check_prefab_file(const std::filesystem::path& file, Problems& problems);
+    [[nodiscard]] bool check_prefab_file(const std::filesystem::path& file, Problems& problems);
 
     // Loads a scene file into the engine (call it from a build-list entry). A file with problems
     // is refused whole with one log line; returns whether it loaded.
-    bool build_scene(const std::filesystem::path& file, Engine& engine);
+    [[nodiscard]] bool build_scene(const std::filesystem::path& file, Engine& engine);
     // A build-list entry that loads this file. The entry keeps the library alive.
     SceneDefinition definition(std::string name, std::filesystem::path file);
 
@@ -113,18 +113,18 @@ private:
 };
 
 // Parses JSON with comments; on malformed text adds one problem ("line L, column C").
-bool parse_json_text(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
+[[nodiscard]] bool parse_json_text(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
 // Reads a content file whole: a missing or unreadable file, one that is not a regular file (a
 // device, a pipe, a folder) or one above the size limit is one problem.
-bool read_content_file(const std::filesystem::path& file, std::string& out, Problems& problems);
+[[nodiscard]] bool read_content_file(const std::filesystem::path& file, std::string& out, Problems& problems);
 // Reads a file and parses it; the problems of read_content_file, or of the text.
-bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, Problems& problems);
+[[nodiscard]] bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, Problems& problems);
 // The one line logged when a file is refused.
 std::string refusal_line(const std::string& what, const Problems& problems);
 // Prefab names are paths of files in content/prefabs without ".json" ("Door", "combat/Arrow"):
 // folder and file names of letters, digits, ' ', '_', '-', '.', joined by '/', none empty and
 // none starting with '.' or ' ' (so no name leads out of the folder).
-bool valid_prefab_name(std::string_view name);
+[[nodiscard]] bool valid_prefab_name(std::string_view name);
 // The prefab name of a file inside a content folder's prefabs/ ("" for a file outside it).
 std::string prefab_name_of(const std::filesystem::path& content_dir, const std::filesystem::path& file);
 

@@ -36,7 +36,8 @@ void SceneStager::stage_scene(const Json& doc, const std::string& file, StagedSc
     }
     static constexpr std::string_view scene_keys[] = {"name", "objects"};
     check_keys(doc, root, scene_keys);
-    if (doc.contains("name")) field_io::read_string(doc["name"], JsonLoc(root, "name"), *this, out.name);
+    // A name of the wrong kind is recorded as a problem; staging goes on to find the others.
+    if (doc.contains("name")) (void)field_io::read_string(doc["name"], JsonLoc(root, "name"), *this, out.name);
     if (doc.contains("objects")) {
         JsonLoc at(root, "objects");
         const Json& objects = doc["objects"];

@@ -88,7 +88,7 @@ private:
 
     // Whether `more` objects still fit in the file's limit; past it, one problem here and the
     // staging stops making objects.
-    bool room_for(std::size_t more, const JsonLoc& at);
+    [[nodiscard]] bool room_for(std::size_t more, const JsonLoc& at);
     GameObject* make(GameObject* parent);
     GameObject* stage_node(const Json& j, const JsonLoc& at, GameObject* parent, int depth);
     GameObject* stage_instance(const Json& j, const JsonLoc& at, GameObject* parent, int depth);

@@ -58,12 +58,13 @@ Problems validate_content(const std::vector<std::filesystem::path>& files, const
                                                             : file.parent_path();
         auto& lib = libraries[dir];
         if (!lib) lib = std::make_shared<ContentLibrary>(dir);
+        // Only the problems are wanted here, not what the files give.
         if (file.filename() == "build_list.json") {
-            load_build_list(dir, problems);
+            (void)load_build_list(dir, problems);
         } else if (folder == "prefabs") {
-            lib->check_prefab_file(file, problems);
+            (void)lib->check_prefab_file(file, problems);
         } else {
-            lib->stage_scene_file(file, problems);
+            (void)lib->stage_scene_file(file, problems);
         }
     }
     // A prefab with problems is reported by each file that uses it; say it once, in the order found.

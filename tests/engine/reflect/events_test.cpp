@@ -175,7 +175,7 @@ TEST_F(EventsTest, BindingProblemsNameTheCall) {
     };
     for (const Case& c : cases) {
         Problems p;
-        lib->stage_scene_text(std::string(R"({"objects": [
+        (void)lib->stage_scene_text(std::string(R"({"objects": [
             {"name": "A", "components": [{"type": "Counter"}, {"type": "Echo"}]},
             {"name": "B", "components": [{"type": "Counter"}]},
             {"name": "Lamp"},

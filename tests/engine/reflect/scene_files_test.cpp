@@ -44,7 +44,7 @@ protected:
     }
     Problems problems_of(const std::string& text) {
         Problems p;
-        lib->stage_scene_text(text, "case.json", p);
+        (void)lib->stage_scene_text(text, "case.json", p);
         return p;
     }
 };
