@@ -39,13 +39,7 @@ namespace {
 class MissionContentTest : public vt::test::EngineTest {
 protected:
     // An object by its path from a root object of the scene ("Mission/UI/HUD").
-    GameObject* at(std::string_view path) const {
-        const auto slash = path.find('/');
-        GameObject* root = engine.find(path.substr(0, slash), true);
-        if (!root || slash == std::string_view::npos) return root;
-        Transform* t = root->transform().find(path.substr(slash + 1));
-        return t ? &t->game_object() : nullptr;
-    }
+    GameObject* at(std::string_view path) const { return vt::test::object_at(engine, path); }
     void seconds(double s) { frames(static_cast<int>(s / dt + 0.5)); }
     // Campaign level `level` in its map, played two frames in.
     void start_campaign(int level, int scene) {

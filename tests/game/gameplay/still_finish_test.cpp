@@ -31,13 +31,6 @@ namespace {
 
 class StillFinishTest : public vt::test::EngineTest {
 protected:
-    GameObject* at(std::string_view path) const {
-        const auto slash = path.find('/');
-        GameObject* root = engine.find(path.substr(0, slash), true);
-        if (!root || slash == std::string_view::npos) return root;
-        Transform* t = root->transform().find(path.substr(slash + 1));
-        return t ? &t->game_object() : nullptr;
-    }
     void SetUp() override {
         set_store(Store::open_in_memory());
         dt = 1.0 / 30.0;
@@ -89,7 +82,7 @@ TEST_F(StillFinishTest, TheLastTargetFallsToTheSlowMotionShotAndTheMissionComple
     store().set_int(keys::CurrentSelectedGun, 4);  // the sniper rifle: the targets stand far below the tower
     engine.load_scene_now(6);
     frames(30);  // the gun's ready time
-    auto* counter = at("Still Missions/Still 1/Counter")->get_component<EnemyCountManager>();
+    auto* counter = vt::test::object_at(engine, "Still Missions/Still 1/Counter")->get_component<EnemyCountManager>();
     ASSERT_NE(counter, nullptr);
     std::vector<GameObject*> targets;
     for (const Ref<GameObject>& t : counter->AllEnemy) targets.push_back(t.get());
