@@ -1,6 +1,7 @@
 // The browser build played by a script in headless chromium: the page reaches the menu and shows
-// it, a pointer on the page clicks through the menu into a mission, and a value written to the
-// store survives a reload. Prints one line per check and "N passed, M failed" at the end.
+// it, a pointer on the page clicks through the menu into a mission, the sound runs and is heard,
+// a value written to the store survives a reload, and the page raises no error on the way.
+// Prints one line per check and "N passed, M failed" at the end.
 //   node web_test.mjs WEB_DIR OUT_DIR
 import { spawn } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -90,6 +91,11 @@ async function click(page, name) {
 const url = `http://127.0.0.1:${port}/index.html`;
 try {
   const page = await browser.newPage();
+  // Any uncaught error or console error of the page fails the run (the audio callback once threw
+  // dozens a second while every other check passed).
+  const pageErrors = [];
+  page.on("pageerror", (e) => pageErrors.push(`uncaught: ${e.message}`));
+  page.on("console", (m) => { if (m.type() === "error") pageErrors.push(`console: ${m.text()}`); });
   const t0 = Date.now();
   await page.goto(url, { waitUntil: "load", timeout: 120000 });
   const menu = await waitForLog(page, 'scene 1 "Menu" loaded', 180000);
@@ -116,6 +122,29 @@ try {
   await variety(page, `${outDir}/mission.png`);
   check(mission, "a pointer on the page clicks through the menu into a mission");
 
+  // Sound: the page's audio context runs after those taps, and the mixer's output is not silence
+  // while the gun fires (the pointer held down in the middle of the view).
+  const box = await page.evaluate(() => { const b = document.getElementById("canvas").getBoundingClientRect();
+                                          return { x: b.left + b.width * 0.45, y: b.top + b.height * 0.45 }; });
+  await page.mouse.move(box.x, box.y);
+  await page.mouse.down();
+  const sound = await page.evaluate(async () => {
+    const sdl = Module.SDL2 || {};
+    let peak = 0;
+    for (let i = 0; i < 60; i++) {
+      const buf = sdl.audio && sdl.audio.currentOutputBuffer;
+      if (buf) for (let c = 0; c < buf.numberOfChannels; c++) {
+        const d = buf.getChannelData(c);
+        for (let k = 0; k < d.length; k++) peak = Math.max(peak, Math.abs(d[k]));
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return { state: sdl.audioContext ? sdl.audioContext.state : "none", peak };
+  });
+  await page.mouse.up();
+  check(sound.state === "running", `the page's sound runs (audio context ${sound.state})`);
+  check(sound.peak > 0.01, `the mixer's output is heard while firing (peak ${sound.peak.toFixed(3)})`);
+
   // Progress survives a reload.
   const value = 1000 + Math.floor(Math.random() * 9000);
   await page.evaluate((v) => Module.ccall("vt_web_store_set_int", "number", ["string", "number"], ["WebTestValue", v]), value);
@@ -126,6 +155,7 @@ try {
   check(back === value, `a stored value survives a reload (${back} for ${value})`);
   const lines = await page.evaluate(() => window.vtLog.join("\n"));
   writeFileSync(`${outDir}/page.log`, lines);
+  check(pageErrors.length === 0, `the page raises no error (${pageErrors.length}${pageErrors.length ? ", first: " + pageErrors[0] : ""})`);
 } catch (e) {
   check(false, `the page runs (${e.message})`);
 } finally {
