@@ -1,20 +1,30 @@
-// The browser build played by a script in headless chromium: the page reaches the menu and shows
-// it, a pointer on the page clicks through the menu into a mission, the sound runs and is heard,
-// a value written to the store survives a reload, and the page raises no error on the way.
-// Prints one line per check and "N passed, M failed" at the end.
-//   node web_test.mjs WEB_DIR OUT_DIR
+// The browser build played by a script in headless chromium, as a new player meets it:
+//  1. at 1280x720 with a mouse: the page's first picture and the menu come up (the bytes sent and
+//     the times are printed), a pointer clicks through the menu into a mission, the sound runs
+//     and is heard while the gun fires, and a value written to the store is written back;
+//  2. offline (the server stopped): a reload starts from the service worker's cache, reaches the
+//     menu, and the value is still there (and QUIT in the menu leaves the page on the menu);
+//  3. a second tab waits while the first owns the game, and takes it over on request;
+//  4. on a phone (844x390, device scale 3, touch only): taps through the menu into campaign
+//     level 1, and drags on the look area until the gun's aid has made a kill;
+// and no step may raise a page error or a console error. Frames per second in a mission are
+// printed at both sizes. Prints one line per check and "N passed, M failed" at the end.
+//   node web_test.mjs WEB_DIR OUT_DIR SERVER_SCRIPT
 import { spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import puppeteer from "puppeteer-core";
 
-const [webDir, outDir] = process.argv.slice(2);
+const [webDir, outDir, serverScript] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 let passed = 0, failed = 0;
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
   ok ? passed++ : failed++;
+  return ok;
 }
+const figures = [];
+const figure = (text) => { figures.push(text); console.log(`     ${text}`); };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function freePort() {
@@ -25,27 +35,51 @@ async function freePort() {
 }
 
 const port = await freePort();
-const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", webDir],
-                     { stdio: "ignore" });
-await sleep(800);
+const statsFile = `${outDir}/served.json`;
+let server = null;
+async function startServer() {
+  server = spawn("python3", [serverScript, webDir, "--port", String(port), "--bind", "127.0.0.1", "--stats", statsFile],
+                 { stdio: "ignore" });
+  await sleep(800);
+}
+function stopServer() { if (server) { server.kill(); server = null; } }
+const bytesServed = () => { try { return JSON.parse(readFileSync(statsFile, "utf8")).bytes; } catch { return 0; } };
+
+writeFileSync(statsFile, "{}");
+await startServer();
 const browser = await puppeteer.launch({
   executablePath: process.env.VT_CHROMIUM || "/usr/bin/chromium",
   headless: true,
   userDataDir: `${outDir}/profile`,
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-         "--window-size=1280,720", "--autoplay-policy=no-user-gesture-required"],
+         "--window-size=1280,720", "--autoplay-policy=no-user-gesture-required", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run"],
   defaultViewport: { width: 1280, height: 720 },
   protocolTimeout: 240000,
 });
 
-async function waitForLog(page, text, ms) {
+const pageErrors = [];
+async function openPage(viewport) {
+  const page = await browser.newPage();
+  // Any uncaught error or console error of the page fails the run (the audio callback once threw
+  // dozens a second while every other check passed).
+  page.on("pageerror", (e) => pageErrors.push(`uncaught: ${e.message}`));
+  page.on("console", (m) => { if (m.type() === "error") pageErrors.push(`console: ${m.text()}`); });
+  if (viewport) await page.setViewport(viewport);
+  return page;
+}
+
+async function waitFor(page, fn, arg, ms) {
   const until = Date.now() + ms;
   while (Date.now() < until) {
-    if (await page.evaluate((t) => window.vtLog && window.vtLog.some((l) => l.includes(t)), text)) return true;
+    if (await page.evaluate(fn, arg).catch(() => false)) return true;
     await sleep(250);
   }
   return false;
 }
+const logHas = (t) => window.vtLog && window.vtLog.some((l) => l.includes(t));
+const waitForLog = (page, text, ms) => waitFor(page, logHas, text, ms);
+const scene = (page) => page.evaluate(() => (window.Module && Module.calledRun) ? Module.ccall("vt_web_scene", "number", [], []) : -1);
 
 // How much of the page's picture is not one flat colour (0..1), measured in the page itself.
 async function variety(page, file) {
@@ -70,63 +104,100 @@ async function variety(page, file) {
   }, shot);
 }
 
-// Clicks the centre of a named object of the game's user interface with the page's pointer.
-async function click(page, name) {
-  const at = await page.evaluate((n) => {
+// Where a named object of the game's user interface is, in CSS pixels of the page.
+async function locate(page, name) {
+  return page.evaluate((n) => {
     const r = Module.ccall("vt_web_find", "string", ["string"], [n]);
     if (!r) return null;
     const [x, y] = r.split(" ").map(Number);
     const c = document.getElementById("canvas"), b = c.getBoundingClientRect();
     return { x: b.left + x * b.width / c.width, y: b.top + (c.height - y) * b.height / c.height };
   }, name);
+}
+
+// Presses a named object with the mouse, or with a finger on a touch page.
+async function press(page, name, touch) {
+  const at = await locate(page, name);
   if (!at) return false;
-  await page.mouse.move(at.x, at.y);
-  await page.mouse.down();
-  await sleep(120);
-  await page.mouse.up();
+  if (touch) {
+    await touchPoints(page, "touchStart", [at]);
+    await sleep(90);
+    await touchPoints(page, "touchEnd", []);
+  } else {
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await sleep(120);
+    await page.mouse.up();
+  }
   await sleep(700);
   return true;
 }
 
+const cdp = new Map();
+async function touchPoints(page, type, points) {
+  if (!cdp.has(page)) cdp.set(page, await page.target().createCDPSession());
+  await cdp.get(page).send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 6, radiusY: 6, force: 1 })),
+  });
+}
+
+// From the menu into campaign level 1: the daily reward's panel first, if it shows.
+async function intoCampaignOne(page, touch) {
+  await press(page, "Close", touch);
+  let ok = await press(page, "Play", touch);
+  ok = ok && await press(page, "Campaign", touch);
+  for (const name of ["Level 1", "1"]) if (await press(page, name, touch)) break;
+  ok = ok && await press(page, "Start Level", touch);
+  return ok && waitFor(page, () => Module.ccall("vt_web_scene", "number", [], []) >= 2, null, 60000);
+}
+
+async function framesPerSecond(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const t0 = performance.now();
+    const tick = () => { n++; if (performance.now() - t0 < 4000) requestAnimationFrame(tick); else resolve(n * 1000 / (performance.now() - t0)); };
+    requestAnimationFrame(tick);
+  }));
+}
+
 const url = `http://127.0.0.1:${port}/index.html`;
+const value = 1000 + Math.floor(Math.random() * 9000);
 try {
-  const page = await browser.newPage();
-  // Any uncaught error or console error of the page fails the run (the audio callback once threw
-  // dozens a second while every other check passed).
-  const pageErrors = [];
-  page.on("pageerror", (e) => pageErrors.push(`uncaught: ${e.message}`));
-  page.on("console", (m) => { if (m.type() === "error") pageErrors.push(`console: ${m.text()}`); });
+  // --- 1. first visit, desktop --------------------------------------------------------------
+  const page = await openPage();
   const t0 = Date.now();
   await page.goto(url, { waitUntil: "load", timeout: 120000 });
   const menu = await waitForLog(page, 'scene 1 "Menu" loaded', 180000);
-  const seconds = (Date.now() - t0) / 1000;
-  check(menu, `the menu loads (${seconds.toFixed(1)} s from the page's start)`);
+  const menuSeconds = (Date.now() - t0) / 1000;
+  const firstPicture = await page.evaluate(() => {
+    const e = performance.getEntriesByName("first-contentful-paint")[0];
+    return e ? e.startTime / 1000 : -1;
+  });
+  if (!check(menu, "the menu loads"))
+    console.log(await page.evaluate(() => `owner ${window.vtOwner}, store ${window.vtStore}, log:\n` + (window.vtLog || []).join("\n")));
+  figure(`first visit: ${bytesServed()} bytes sent, first picture ${firstPicture.toFixed(2)} s, menu ${menuSeconds.toFixed(1)} s`);
   await sleep(2500);
   const look = await variety(page, `${outDir}/menu.png`);
   check(look.distinct > 20 && look.flat < 0.9, `the menu is drawn (${look.distinct} colours, ${(look.flat * 100).toFixed(0)}% the most common)`);
 
-  // Into a mission: the daily reward's panel first, if it shows, then the campaign's first level.
-  await click(page, "Close");
-  let ok = await click(page, "Play");
-  ok = ok && await click(page, "Campaign");
-  for (const name of ["Level 1", "1"]) if (await click(page, name)) break;
-  ok = ok && await click(page, "Start Level");
-  const mission = ok && await page.evaluate(async () => {
-    for (let i = 0; i < 240; i++) {
-      const s = Module.ccall("vt_web_scene", "number", [], []);
-      if (s >= 2) return true;
-      await new Promise((r) => setTimeout(r, 250));
-    }
-    return false;
-  });
+  // QUIT cannot close a page: it goes back to the menu, and the game runs on.
+  await press(page, "Close", false);
+  const quitShown = await press(page, "Exit", false) && await press(page, "Quit", false);
+  await sleep(1500);
+  const stays = await page.evaluate(() => window.vtLog.some((l) => l.includes("quit: the page stays open")));
+  check(quitShown && stays && await scene(page) === 1, "QUIT in the menu leaves the page on the menu");
+  await waitForLog(page, 'scene 1 "Menu" loaded', 5000);
+
+  const mission = await intoCampaignOne(page, false);
+  await sleep(1500);
   await variety(page, `${outDir}/mission.png`);
   check(mission, "a pointer on the page clicks through the menu into a mission");
 
   // Sound: the page's audio context runs after those taps, and the mixer's output is not silence
   // while the gun fires (the pointer held down in the middle of the view).
-  const box = await page.evaluate(() => { const b = document.getElementById("canvas").getBoundingClientRect();
+  const mid = await page.evaluate(() => { const b = document.getElementById("canvas").getBoundingClientRect();
                                           return { x: b.left + b.width * 0.45, y: b.top + b.height * 0.45 }; });
-  await page.mouse.move(box.x, box.y);
+  await page.mouse.move(mid.x, mid.y);
   await page.mouse.down();
   const sound = await page.evaluate(async () => {
     const sdl = Module.SDL2 || {};
@@ -144,23 +215,91 @@ try {
   await page.mouse.up();
   check(sound.state === "running", `the page's sound runs (audio context ${sound.state})`);
   check(sound.peak > 0.01, `the mixer's output is heard while firing (peak ${sound.peak.toFixed(3)})`);
+  figure(`1280x720: ${(await framesPerSecond(page)).toFixed(1)} frames a second in a mission`);
 
-  // Progress survives a reload.
-  const value = 1000 + Math.floor(Math.random() * 9000);
   await page.evaluate((v) => Module.ccall("vt_web_store_set_int", "number", ["string", "number"], ["WebTestValue", v]), value);
   await sleep(1500);
-  await page.reload({ waitUntil: "load" });
-  await waitForLog(page, 'scene 1 "Menu" loaded', 180000);
-  const back = await page.evaluate(() => Module.ccall("vt_web_store_get_int", "number", ["string", "number"], ["WebTestValue", -1]));
-  check(back === value, `a stored value survives a reload (${back} for ${value})`);
-  const lines = await page.evaluate(() => window.vtLog.join("\n"));
-  writeFileSync(`${outDir}/page.log`, lines);
-  check(pageErrors.length === 0, `the page raises no error (${pageErrors.length}${pageErrors.length ? ", first: " + pageErrors[0] : ""})`);
+  const cached = await waitFor(page, async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return !!(reg && reg.active && (await caches.keys()).some((k) => k.startsWith("vantage-")));
+  }, null, 60000);
+  check(cached, "the service worker has kept the build");
+
+  // --- 2. offline ---------------------------------------------------------------------------
+  stopServer();
+  await page.goto("about:blank");
+  const t1 = Date.now();
+  await page.goto(url, { waitUntil: "load", timeout: 60000 }).catch(() => {});
+  const offlineMenu = await waitForLog(page, 'scene 1 "Menu" loaded', 120000);
+  check(offlineMenu, `with the server stopped the page starts from the cache and reaches the menu (${((Date.now() - t1) / 1000).toFixed(1)} s)`);
+  const back = offlineMenu && await page.evaluate(() => Module.ccall("vt_web_store_get_int", "number", ["string", "number"], ["WebTestValue", -1]));
+  check(back === value, `progress is kept across the reload (${back} for ${value})`);
+  writeFileSync(`${outDir}/page.log`, await page.evaluate(() => window.vtLog.join("\n")).catch(() => ""));
+
+  // --- 3. a second tab ----------------------------------------------------------------------
+  const second = await openPage();
+  await second.goto(url, { waitUntil: "load", timeout: 60000 }).catch(() => {});
+  await sleep(3000);
+  const waits = await second.evaluate(() => window.vtOwner === "waiting" && !(window.Module && Module.calledRun));
+  check(waits, "a second tab waits while the first owns the game, and says so");
+  await second.click("#take").catch(() => {});
+  const took = await waitForLog(second, 'scene 1 "Menu" loaded', 120000);
+  const released = await page.evaluate(() => window.vtOwner === "released");
+  check(took && released, "the second tab takes the game over and the first lets go");
+  const seen = took && await second.evaluate(() => Module.ccall("vt_web_store_get_int", "number", ["string", "number"], ["WebTestValue", -1]));
+  check(seen === value, `the second tab reads the first one's progress (${seen} for ${value})`);
+  await second.close();
+  await page.close();
+
+  // --- 4. a phone, by touch alone -----------------------------------------------------------
+  await startServer();
+  const phone = await openPage({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await phone.goto(url, { waitUntil: "load", timeout: 120000 });
+  check(await waitForLog(phone, 'scene 1 "Menu" loaded', 180000), "the phone reaches the menu");
+  await sleep(1500);
+  await phone.screenshot({ path: `${outDir}/phone-menu.png` });
+  const inside = await intoCampaignOne(phone, true);
+  check(inside, "taps alone lead into campaign level 1");
+  await sleep(2000);
+  await phone.screenshot({ path: `${outDir}/phone-mission.png` });
+  // The look area is the upper middle of the screen, clear of the move pad and the buttons.
+  let kills = 0;
+  const size = await phone.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
+  const until = Date.now() + 120000;
+  while (inside && Date.now() < until) {
+    kills = await phone.evaluate(() => Module.ccall("vt_web_kills", "number", [], []));
+    if (kills > 0) break;
+    const e = await phone.evaluate(() => {
+      const r = Module.ccall("vt_web_enemy", "string", [], []);
+      if (!r) return null;
+      const [x, y, z] = r.split(" ").map(Number);
+      const c = document.getElementById("canvas"), b = c.getBoundingClientRect();
+      return { x: x * b.width / c.width, y: (c.height - y) * b.height / c.height, z };
+    });
+    if (!e) break;
+    const from = { x: size.w * 0.5, y: size.h * 0.35 };
+    // Behind the camera: turn half the screen's width; otherwise drag a part of the way there.
+    const dx = e.z < 0 ? size.w * 0.5 : (e.x - size.w / 2) * 0.5;
+    const dy = e.z < 0 ? 0 : (e.y - size.h / 2) * 0.5;
+    await touchPoints(phone, "touchStart", [from]);
+    for (let k = 1; k <= 6; k++) {
+      await touchPoints(phone, "touchMove", [{ x: from.x + dx * k / 6, y: from.y + dy * k / 6 }]);
+      await sleep(16);
+    }
+    await touchPoints(phone, "touchEnd", []);
+    await sleep(400);
+  }
+  await phone.screenshot({ path: `${outDir}/phone-kill.png` });
+  check(kills > 0, `by touch alone the player makes a kill in campaign level 1 (${kills})`);
+  figure(`844x390 at device scale 3: ${(await framesPerSecond(phone)).toFixed(1)} frames a second in a mission`);
+  await phone.close();
 } catch (e) {
   check(false, `the page runs (${e.message})`);
 } finally {
+  check(pageErrors.length === 0, `the pages raise no error (${pageErrors.length}${pageErrors.length ? ", first: " + pageErrors[0] : ""})`);
   await browser.close();
-  server.kill();
+  stopServer();
 }
+writeFileSync(`${outDir}/figures.txt`, figures.join("\n") + "\n");
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -27,7 +27,19 @@ void set_pointer_confinement(PointerConfinement confinement) { device_settings()
 
 const std::string& package_identifier() { return device_settings().package_identifier; }
 
-void quit() { engine().request_quit(); }
+namespace {
+QuitHandler quit_handler = nullptr;
+}
+
+void quit() {
+    if (quit_handler) {
+        quit_handler();
+        return;
+    }
+    engine().request_quit();
+}
+
+void set_quit_handler(QuitHandler handler) { quit_handler = handler; }
 
 bool take_options(std::vector<std::string>& args, std::string& error) {
     std::vector<std::string> rest;

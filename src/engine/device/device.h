@@ -21,8 +21,11 @@ void set_pointer_confinement(PointerConfinement confinement);
 
 const std::string& package_identifier();
 
-// Asks the current engine's frame loop to end after this frame.
+// Asks the current engine's frame loop to end after this frame, or, where the platform has set a
+// quit handler of its own (a browser page cannot close itself), calls that instead.
 void quit();
+using QuitHandler = void (*)();
+void set_quit_handler(QuitHandler handler);  // nullptr: back to ending the frame loop
 
 // Takes the device options out of a command line, leaving every other argument in order:
 //   --memory-mb N   the memory size the device reports (1 .. 1048576)

@@ -26,7 +26,9 @@ struct Glyph {
 class FontAtlas {
 public:
     static constexpr float kBakeSize = 48.f;
-    static constexpr std::uint32_t kFirst = 32, kLast = 383;  // Latin-1 and Latin Extended-A
+    // Latin-1 and Latin Extended-A. scripts/web cuts the browser build's fonts to this range:
+    // change both together.
+    static constexpr std::uint32_t kFirst = 32, kLast = 383;
 
     // Bakes the atlas and uploads it into `textures` under the name "\x01font".
     FontAtlas(const std::filesystem::path& content_dir, TextureCache& textures);

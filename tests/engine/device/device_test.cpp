@@ -39,6 +39,21 @@ TEST_F(DeviceTest, DefaultsAndSetters) {
     EXPECT_TRUE(engine.quit_requested());
 }
 
+// A platform that cannot end the program (a browser page) quits its own way, and the frame loop
+// goes on.
+TEST_F(DeviceTest, AQuitHandlerTakesThePlaceOfEndingTheFrameLoop) {
+    static int handled = 0;
+    handled = 0;
+    Engine engine;
+    device::set_quit_handler([] { ++handled; });
+    device::quit();
+    device::set_quit_handler(nullptr);
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(engine.quit_requested());
+    device::quit();
+    EXPECT_TRUE(engine.quit_requested());
+}
+
 TEST_F(DeviceTest, TakeOptionsRemovesTheDeviceOptionsOnly) {
     std::vector<std::string> args{"--scene", "2", "--offline", "--memory-mb", "2048", "--frames", "3"};
     std::string error;
