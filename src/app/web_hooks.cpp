@@ -11,6 +11,7 @@
 #include "ai/ai_health.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/render/camera.h"
 #include "game/gameplay/enemy_count_manager.h"
 #include "game/progress/scene_list.h"
@@ -54,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE const char* vt_web_find(const char* name) {
     return out.c_str();
 }
 
-// The nearest living listed enemy as the main camera sees it: "x y depth" in canvas pixels from
+// The nearest living listed enemy in the open (else the nearest hidden one) as the main camera sees it: "x y depth" in canvas pixels from
 // the bottom-left corner (a negative depth: behind the camera), "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* vt_web_enemy() {
     static std::string out;
@@ -73,7 +74,11 @@ EMSCRIPTEN_KEEPALIVE const char* vt_web_enemy() {
             const vt::AiHealth* h = o->get_component_in_children<vt::AiHealth>();
             if (!h || h->dead()) continue;
             const vt::Vec3 chest = o->transform().position() + vt::Vec3(0.f, 1.2f, 0.f);
-            const float d = glm::length(chest - eye);
+            // One in the open first: a hidden one counts as three times as far.
+            vt::RaycastHit hit;
+            const bool hidden = vt::physics_queries().linecast(eye, chest, hit) && hit.game_object() &&
+                                hit.game_object() != o && !hit.game_object()->transform().is_child_of(o->transform());
+            const float d = glm::length(chest - eye) * (hidden ? 3.f : 1.f);
             if (d < best) {
                 best = d;
                 at = chest;

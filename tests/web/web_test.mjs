@@ -7,6 +7,8 @@
 //  3. a second tab waits while the first owns the game, and takes it over on request;
 //  4. on a phone (844x390, device scale 3, touch only): taps through the menu into campaign
 //     level 1, and drags on the look area until the gun's aid has made a kill;
+//  5. with storage blocked the game plays on and its notice goes away and takes no taps; a
+//     write-back that never answers (over the quota) is said and retried;
 // and no step may raise a page error or a console error. Frames per second in a mission are
 // printed at both sizes. Prints one line per check and "N passed, M failed" at the end.
 //   node web_test.mjs WEB_DIR OUT_DIR SERVER_SCRIPT
@@ -279,20 +281,45 @@ try {
     if (!e) break;
     const from = { x: size.w * 0.5, y: size.h * 0.35 };
     // Behind the camera: turn half the screen's width; otherwise drag a part of the way there.
-    const dx = e.z < 0 ? size.w * 0.5 : (e.x - size.w / 2) * 0.5;
-    const dy = e.z < 0 ? 0 : (e.y - size.h / 2) * 0.5;
+    const dx = e.z < 0 ? size.w * 0.4 : (e.x - size.w / 2) * 0.4;
+    const dy = e.z < 0 ? 0 : (e.y - size.h / 2) * 0.4;
     await touchPoints(phone, "touchStart", [from]);
     for (let k = 1; k <= 6; k++) {
       await touchPoints(phone, "touchMove", [{ x: from.x + dx * k / 6, y: from.y + dy * k / 6 }]);
       await sleep(16);
     }
     await touchPoints(phone, "touchEnd", []);
-    await sleep(400);
+    // Let the view settle for a few of the game's frames, however slow they are.
+    await phone.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 4 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
+    await sleep(250);
   }
   await phone.screenshot({ path: `${outDir}/phone-kill.png` });
   check(kills > 0, `by touch alone the player makes a kill in campaign level 1 (${kills})`);
   figure(`844x390 at device scale 3: ${(await framesPerSecond(phone)).toFixed(1)} frames a second in a mission`);
   await phone.close();
+
+  // --- 5. storage refused, and a write-back that never answers ------------------------------
+  const blocked = await openPage();
+  await blocked.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("storage is blocked", "SecurityError"); } });
+  });
+  await blocked.goto(url, { waitUntil: "load", timeout: 120000 });
+  const plays = await waitForLog(blocked, 'scene 1 "Menu" loaded', 180000);
+  await sleep(7000);
+  const notice = await blocked.evaluate(() => getComputedStyle(document.getElementById("message")).display);
+  const under = plays && await press(blocked, "Close", false) && await press(blocked, "Play", false) && await locate(blocked, "Campaign");
+  check(plays && notice === "none" && !!under, `with storage blocked the game plays on, the notice goes away (${notice}) and takes no taps`);
+  await blocked.close();
+  const quota = await openPage();
+  await quota.goto(url, { waitUntil: "load", timeout: 120000 });
+  await waitForLog(quota, 'scene 1 "Menu" loaded', 180000);
+  await quota.evaluate(() => { window.vtRealSyncfs = Module.FS.syncfs; Module.FS.syncfs = (populate, cb) => {}; });
+  await quota.evaluate(() => Module.ccall("vt_web_store_set_int", "number", ["string", "number"], ["WebTestQuota", 7]));
+  const said = await waitFor(quota, () => document.getElementById("message").textContent.includes("could not be saved"), null, 20000);
+  await quota.evaluate(() => { Module.FS.syncfs = window.vtRealSyncfs; });
+  const again = await waitFor(quota, () => document.getElementById("message").textContent.includes("saved again"), null, 20000);
+  check(said && again, "a write-back that never answers is said once and retried until it succeeds");
+  await quota.close();
 } catch (e) {
   check(false, `the page runs (${e.message})`);
 } finally {
