@@ -19,11 +19,16 @@ namespace vt {
 
 class Renderer : public Behaviour {
 public:
-    std::string mesh;  // the mesh asset drawn, by name
+    // What is drawn, by name: a built-in mesh ("cube", "sphere", ...) or a model file under
+    // content/models ("guns/pistol" or "guns/pistol.glb").
+    std::string mesh;
+    // One node of the model (with the nodes below it), drawn where it sits in the model; empty:
+    // the whole model.
+    std::string node;
 
     Renderer() = default;
     // A copy uses the same materials, all of them as shared ones.
-    Renderer(const Renderer& o) : Behaviour(o), mesh(o.mesh), materials_(o.materials_), own_(o.materials_.size(), false) {}
+    Renderer(const Renderer& o) : Behaviour(o), mesh(o.mesh), node(o.node), materials_(o.materials_), own_(o.materials_.size(), false) {}
 
     bool shown() const { return enabled(); }
     void set_shown(bool on) { set_enabled(on); }
@@ -44,7 +49,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    BOOST_DESCRIBE_CLASS(Renderer, (), (mesh, set_shown), (), ())
+    BOOST_DESCRIBE_CLASS(Renderer, (), (mesh, node, set_shown), (), ())
 
 private:
     friend class RenderList<Renderer>;

@@ -60,7 +60,7 @@ FrontEnd::FrontEnd(std::unique_ptr<GlWindow> window, const std::filesystem::path
     : window_(std::move(window)) {
     logf("window: {}x{} pixels, {}", window_->pixel_width(), window_->pixel_height(), window_->renderer_name());
     textures_ = std::make_unique<TextureCache>(content_dir);
-    meshes_ = std::make_unique<MeshCache>(content_dir);
+    meshes_ = std::make_unique<MeshCache>(content_dir, *textures_);
     batch_ = std::make_unique<QuadBatch>(window_->glsl_version());
     font_ = std::make_unique<FontAtlas>(content_dir, *textures_);
     scene_ = std::make_unique<SceneRenderer>(window_->glsl_version(), *meshes_, *textures_, *batch_);

@@ -99,6 +99,20 @@ std::optional<ImageData> load_image_file(const std::filesystem::path& file, std:
     return img;
 }
 
+std::optional<ImageData> decode_image(std::span<const std::uint8_t> bytes, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = bytes.empty() ? nullptr
+                                    : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        const char* why = bytes.empty() ? "no bytes" : stbi_failure_reason();
+        error = why ? why : "not a picture";
+        return std::nullopt;
+    }
+    ImageData img{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4)};
+    stbi_image_free(pixels);
+    return img;
+}
+
 ImageData stand_in_image() { return checker(32, 4, 0xFF00FFFFu, 0x000000FFu); }
 
 bool write_png(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgba) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ struct ImageData {
 std::optional<ImageData> builtin_image(std::string_view name);
 // The file's pixels as RGBA; nothing when it is missing or not a picture (`error` says why).
 std::optional<ImageData> load_image_file(const std::filesystem::path& file, std::string& error);
+// A picture held in memory (PNG, JPEG), as a model file embeds it.
+std::optional<ImageData> decode_image(std::span<const std::uint8_t> bytes, std::string& error);
 // Magenta and black squares: what a missing picture looks like.
 ImageData stand_in_image();
 // Writes RGBA rows (top first) as a PNG; false when the file cannot be written.

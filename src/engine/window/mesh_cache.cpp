@@ -1,83 +1,195 @@
 #include "engine/window/mesh_cache.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/log.h"
 #include "engine/window/gl.h"
-#include "engine/window/mesh_file.h"
+#include "engine/window/texture_cache.h"
 
 namespace vt::window {
+namespace {
 
-MeshCache::MeshCache(std::filesystem::path content_dir)
-    : meshes_dir_(content_dir.empty() ? std::filesystem::path() : content_dir / "meshes") {}
-
-MeshCache::~MeshCache() {
-    for (auto& [name, m] : meshes_) release(m);
+void grow(GpuParts& parts, const glm::mat4& to_model, const std::vector<ModelVertex>& vertices) {
+    for (const ModelVertex& v : vertices) {
+        const Vec3 p = Vec3(to_model * Vec4(v.position, 1.f));
+        if (parts.parts.size() == 1 && &v == &vertices.front()) {
+            parts.bounds_min = parts.bounds_max = p;
+        } else {
+            parts.bounds_min = glm::min(parts.bounds_min, p);
+            parts.bounds_max = glm::max(parts.bounds_max, p);
+        }
+    }
 }
 
-GpuMesh MeshCache::upload(const MeshData& data) const {
+std::vector<ModelVertex> model_vertices(const MeshData& data) {
+    std::vector<ModelVertex> out(data.vertices.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = {data.vertices[i].position, data.vertices[i].normal, data.vertices[i].uv, Vec4(1.f)};
+    return out;
+}
+
+}  // namespace
+
+const GpuParts& GpuModel::parts_of(std::string_view node, std::string_view model_name) {
+    if (node.empty() || stand_in) return whole;
+    if (auto it = nodes.find(node); it != nodes.end()) return it->second;
+    logf("model '{}' has no node '{}'; drawn as a box", std::string(model_name), std::string(node));
+    GpuParts box = stand_in_box ? stand_in_box->whole : GpuParts{};
+    box.stand_in = true;
+    return nodes.emplace(std::string(node), std::move(box)).first->second;
+}
+
+MeshCache::MeshCache(std::filesystem::path content_dir, TextureCache& textures)
+    : models_dir_(content_dir.empty() ? std::filesystem::path() : content_dir / "models"),
+      meshes_dir_(content_dir.empty() ? std::filesystem::path() : content_dir / "meshes"),
+      textures_(textures) {
+    box_ = single(*builtin_mesh("cube"));
+    box_.stand_in = true;
+    box_.whole.stand_in = true;
+}
+
+MeshCache::~MeshCache() {
+    for (auto& [name, m] : models_) release(m);
+    release(box_);
+}
+
+GpuMesh MeshCache::upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) const {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    float_attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-    float_attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    float_attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    float_attribute(0, 3, sizeof(ModelVertex), offsetof(ModelVertex, position));
+    float_attribute(1, 3, sizeof(ModelVertex), offsetof(ModelVertex, normal));
+    float_attribute(2, 2, sizeof(ModelVertex), offsetof(ModelVertex, uv));
+    float_attribute(3, 4, sizeof(ModelVertex), offsetof(ModelVertex, color));
     glBindVertexArray(0);
-    m.index_count = static_cast<int>(data.indices.size());
-    m.bounds_min = data.bounds_min();
-    m.bounds_max = data.bounds_max();
+    m.index_count = static_cast<int>(indices.size());
     return m;
 }
 
-void MeshCache::release(GpuMesh& m) const {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ibo) glDeleteBuffers(1, &m.ibo);
-    m = GpuMesh{};
+GpuModel MeshCache::single(const MeshData& data) const {
+    GpuModel m;
+    m.meshes.push_back(upload(model_vertices(data), data.indices));
+    m.whole.parts.push_back({0, -1, glm::mat4(1.f)});
+    m.whole.bounds_min = data.bounds_min();
+    m.whole.bounds_max = data.bounds_max();
+    m.whole.has_opaque = true;
+    m.stand_in_box = &box_;
+    return m;
 }
 
-const GpuMesh& MeshCache::put(std::string_view name, const MeshData& data) {
-    auto it = meshes_.find(name);
-    if (it == meshes_.end()) it = meshes_.emplace(std::string(name), GpuMesh{}).first;
+GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) const {
+    GpuModel out;
+    out.stand_in_box = &box_;
+    std::vector<unsigned> images(model.images.size(), 0);
+    for (std::size_t i = 0; i < model.images.size(); ++i) {
+        std::string error;
+        if (auto img = decode_image(model.images[i].bytes, error))
+            images[i] = textures_.put(name + "#image" + std::to_string(i), *img).id;
+        else
+            logf("model '{}': picture {} cannot be read ({}); drawn untextured", name, i, error);
+    }
+    for (const ModelMaterial& mat : model.materials) {
+        GpuMaterial g;
+        g.base_color = mat.base_color;
+        g.texture = mat.base_color_texture >= 0 ? images[static_cast<std::size_t>(mat.base_color_texture)] : 0;
+        g.emissive = mat.emissive;
+        g.alpha_mode = mat.alpha_mode;
+        g.alpha_cutoff = mat.alpha_cutoff;
+        g.double_sided = mat.double_sided;
+        out.materials.push_back(g);
+    }
+    // Every primitive uploaded once; a node's parts refer to them.
+    std::vector<int> first_of_mesh(model.meshes.size(), 0);
+    for (std::size_t mi = 0; mi < model.meshes.size(); ++mi) {
+        first_of_mesh[mi] = static_cast<int>(out.meshes.size());
+        for (const ModelPrimitive& p : model.meshes[mi].primitives) out.meshes.push_back(upload(p.vertices, p.indices));
+    }
+    const auto add_node = [&](GpuParts& parts, int node) {
+        const ModelNode& n = model.nodes[static_cast<std::size_t>(node)];
+        if (n.mesh < 0) return;
+        const glm::mat4 to_model = model.node_to_model(node);
+        const auto& prims = model.meshes[static_cast<std::size_t>(n.mesh)].primitives;
+        for (std::size_t pi = 0; pi < prims.size(); ++pi) {
+            parts.parts.push_back({first_of_mesh[static_cast<std::size_t>(n.mesh)] + static_cast<int>(pi), prims[pi].material, to_model});
+            grow(parts, to_model, prims[pi].vertices);
+            const bool blend = prims[pi].material >= 0 &&
+                               model.materials[static_cast<std::size_t>(prims[pi].material)].alpha_mode == AlphaMode::blend;
+            (blend ? parts.has_transparent : parts.has_opaque) = true;
+        }
+    };
+    for (int root : model.roots)
+        for (int node : model.subtree(root)) add_node(out.whole, node);
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const std::string& node_name = model.nodes[i].name;
+        if (node_name.empty() || out.nodes.count(node_name)) continue;  // the first of a name
+        GpuParts& parts = out.nodes[node_name];
+        for (int node : model.subtree(static_cast<int>(i))) add_node(parts, node);
+        if (parts.parts.empty()) parts.bounds_min = parts.bounds_max = Vec3(model.node_to_model(static_cast<int>(i))[3]);
+    }
+    return out;
+}
+
+void MeshCache::release(GpuModel& m) const {
+    for (GpuMesh& g : m.meshes) {
+        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        if (g.vbo) glDeleteBuffers(1, &g.vbo);
+        if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    }
+    m = GpuModel{};
+}
+
+GpuModel& MeshCache::put(std::string_view name, const MeshData& data) {
+    auto it = models_.find(name);
+    if (it == models_.end()) it = models_.emplace(std::string(name), GpuModel{}).first;
     release(it->second);
-    it->second = upload(data);
+    it->second = single(data);
     return it->second;
 }
 
-const GpuMesh& MeshCache::get(std::string_view name) {
-    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
-
-    std::optional<MeshData> data = builtin_mesh(name);
-    std::string error;
-    if (!data && !meshes_dir_.empty()) {
-        const std::filesystem::path base = meshes_dir_ / std::string(name);
-        for (const char* ext : {"", ".glb", ".gltf", ".obj"}) {
+std::optional<ModelData> MeshCache::find_file(std::string_view name, std::string& problem) const {
+    for (const std::filesystem::path& dir : {models_dir_, meshes_dir_}) {
+        const std::filesystem::path base = dir / std::string(name);
+        for (const char* ext : {"", ".glb", ".gltf"}) {
             std::filesystem::path file = base;
             if (*ext) file += ext;
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
-            data = load_mesh_file(file, error);
-            if (!data) logf("mesh '{}' ({}) cannot be read: {}; drawn as a box", std::string(name), file.string(), error);
-            break;
+            std::string error;
+            std::optional<ModelData> data = load_model(file, error);
+            if (!data) problem = file.string() + " cannot be read: " + error;
+            else if (data->meshes.empty()) problem = file.string() + " holds no meshes";
+            else return data;
+            return std::nullopt;
         }
-        if (!data && error.empty())
-            logf("mesh '{}' is neither built in nor in {}; drawn as a box", std::string(name), meshes_dir_.string());
-    } else if (!data) {
-        logf("mesh '{}' is not built in and there is no content folder; drawn as a box", std::string(name));
     }
-    const bool stand_in = !data;
-    if (!data) data = builtin_mesh("cube");
-    GpuMesh m = upload(*data);
-    m.stand_in = stand_in;
-    return meshes_.emplace(std::string(name), m).first->second;
+    problem = "it is neither built in nor in " + models_dir_.string();
+    return std::nullopt;
+}
+
+GpuModel& MeshCache::get(std::string_view name) {
+    if (auto it = models_.find(name); it != models_.end()) return it->second;
+    if (std::optional<MeshData> data = builtin_mesh(name)) return models_.emplace(std::string(name), single(*data)).first->second;
+    std::string problem = "there is no content folder";
+    if (!models_dir_.empty()) {
+        if (std::optional<ModelData> model = find_file(name, problem)) {
+            const std::string key(name);
+            return models_.emplace(key, from_model(*model, key)).first->second;
+        }
+    }
+    logf("mesh '{}': {}; drawn as a box", std::string(name), problem);
+    GpuModel box = single(*builtin_mesh("cube"));
+    box.stand_in = true;
+    box.whole.stand_in = true;
+    return models_.emplace(std::string(name), std::move(box)).first->second;
 }
 
 }  // namespace vt::window

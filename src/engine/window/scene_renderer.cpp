@@ -27,6 +27,7 @@ constexpr const char* kLitSource = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
@@ -34,8 +35,10 @@ uniform vec4 u_uv_st;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec4 v_color;
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
+    v_color = a_color;
     v_world = w.xyz;
     v_normal = u_normal_matrix * a_normal;
     v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
@@ -46,8 +49,11 @@ void main() {
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec4 v_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
+uniform vec3 u_emissive;
+uniform float u_alpha_cutoff;            // below it a fragment is dropped (-1: none)
 uniform int u_lit;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_dir;
@@ -63,7 +69,8 @@ uniform vec4 u_fog_color;
 uniform vec3 u_fog;                      // density, start, end
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 base = texture(u_texture, v_uv) * u_color;
+    vec4 base = texture(u_texture, v_uv) * u_color * v_color;
+    if (base.a < u_alpha_cutoff) discard;
     vec3 c = base.rgb;
     if (u_lit != 0) {
         vec3 n = normalize(v_normal);
@@ -91,6 +98,7 @@ void main() {
         }
         c = c * light + spec;
     }
+    c += u_emissive;
     if (u_fog_mode != 0) {
         float dist = length(v_world - u_camera_pos);
         float f = 1.0;
@@ -154,7 +162,7 @@ SceneRenderer::SceneRenderer(const char* glsl_version, MeshCache& meshes, Textur
           lit_.uniform("u_sun_color"),   lit_.uniform("u_light_count"),   lit_.uniform("u_light_pos"),
           lit_.uniform("u_light_color"), lit_.uniform("u_light_dir"),     lit_.uniform("u_specular"),
           lit_.uniform("u_camera_pos"),  lit_.uniform("u_fog_mode"),      lit_.uniform("u_fog_color"),
-          lit_.uniform("u_fog")};
+          lit_.uniform("u_fog"),         lit_.uniform("u_emissive"),      lit_.uniform("u_alpha_cutoff")};
     cameras_.reserve(8);
     opaque_.reserve(4096);
     transparent_.reserve(1024);
@@ -202,21 +210,29 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
         if (!r->visible() || r->mesh.empty() || !camera.shows_layer(r->game_object().layer())) continue;
         if (r->game_object().get_component<ParticleSystem>()) continue;  // the particles' look
         // Outside the view: not drawn.
-        const GpuMesh& mesh = meshes_.get(r->mesh);
-        const glm::mat4& model = r->transform().local_to_world();
-        const Vec3 centre = Vec3(model * Vec4((mesh.bounds_min + mesh.bounds_max) * 0.5f, 1.f));
-        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        if (!sphere_visible(planes, centre, glm::length(mesh.bounds_max - mesh.bounds_min) * 0.5f * scale)) continue;
+        GpuModel& model = meshes_.get(r->mesh);
+        const GpuParts& parts = model.parts_of(r->node, r->mesh);
+        const glm::mat4& to_world = r->transform().local_to_world();
+        const Vec3 centre = Vec3(to_world * Vec4((parts.bounds_min + parts.bounds_max) * 0.5f, 1.f));
+        const float scale = std::max({glm::length(Vec3(to_world[0])), glm::length(Vec3(to_world[1])), glm::length(Vec3(to_world[2]))});
+        if (!sphere_visible(planes, centre, glm::length(parts.bounds_max - parts.bounds_min) * 0.5f * scale)) continue;
         const float d = glm::length(centre - view.position);
         const auto& mats = r->shared_materials();
-        const MaterialLook look = look_of(mats.empty() ? nullptr : mats[0].get(), render);
-        (look.transparent ? transparent_ : opaque_).push_back({d, r, nullptr});
+        bool opaque = parts.has_opaque, transparent = parts.has_transparent;
+        if (!mats.empty() || parts.stand_in) {
+            // The renderer's own first material decides for every part, as it colours them.
+            const bool t = !parts.stand_in && look_of(mats[0].get(), render).transparent;
+            opaque = !t;
+            transparent = t;
+        }
+        if (opaque) opaque_.push_back({d, r, nullptr, &parts});
+        if (transparent) transparent_.push_back({d, r, nullptr, &parts});
     }
     for (const ParticleSystem* ps : render.particle_systems()) {
         if (!ps->is_active_and_enabled() || ps->particle_count() == 0 ||
             !camera.shows_layer(ps->game_object().layer()))
             continue;
-        transparent_.push_back({glm::length(ps->transform().position() - view.position), nullptr, ps});
+        transparent_.push_back({glm::length(ps->transform().position() - view.position), nullptr, ps, nullptr});
     }
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -243,13 +259,13 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const Item& it : opaque_) draw_renderer(*it.renderer, render, false);
+    for (const Item& it : opaque_) draw_renderer(*it.renderer, *it.parts, render, false);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const Item& it : transparent_) {
         if (it.renderer) {
-            draw_renderer(*it.renderer, render, true);
+            draw_renderer(*it.renderer, *it.parts, render, true);
         } else {
             draw_particles(*it.particles, render, view);
             lit_.use();
@@ -340,6 +356,7 @@ SceneRenderer::MaterialLook SceneRenderer::look_of(const Material* m, RenderSyst
     const std::string_view shader = m->shader();
     // Flashes and smoke carry their strength in a tint of their own.
     look.color = m->has_color("_TintColor") ? m->color("_TintColor") : m->color();
+    if (m->has_color("_EmissionColor")) look.emissive = Vec3(m->color("_EmissionColor"));
     const Vec2 tiling = m->main_texture_scale(), offset = m->main_texture_offset();
     look.uv_st = Vec4(tiling, offset);
     look.lit = !(has(shader, "Unlit") || has(shader, "UI") || has(shader, "Sprite") || has(shader, "Particle") ||
@@ -366,24 +383,62 @@ void SceneRenderer::set_blend(const MaterialLook& look) {
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SceneRenderer::draw_renderer(const Renderer& r, RenderSystem& render, bool transparent_pass) {
-    const GpuMesh& mesh = meshes_.get(r.mesh);
-    if (!mesh.index_count) return;
+SceneRenderer::MaterialLook SceneRenderer::look_of(const GpuMaterial& m) {
+    MaterialLook look;
+    look.color = m.base_color;
+    look.texture = m.texture ? m.texture : textures_.white().id;
+    look.emissive = m.emissive;
+    look.transparent = m.alpha_mode == AlphaMode::blend;
+    look.alpha_cutoff = m.alpha_mode == AlphaMode::mask ? m.alpha_cutoff : -1.f;
+    look.double_sided = m.double_sided;
+    return look;
+}
+
+void SceneRenderer::draw_renderer(const Renderer& r, const GpuParts& parts, RenderSystem& render, bool transparent_pass) {
     const auto& mats = r.shared_materials();
-    const MaterialLook look = look_of(mats.empty() ? nullptr : mats[0].get(), render);
-    if (transparent_pass) set_blend(look);
-    const glm::mat4& model = r.transform().local_to_world();
-    lit_.set(u_.model, model);
-    lit_.set(u_.normal_matrix, normal_matrix(model));
-    lit_.set(u_.uv_st, look.uv_st);
-    lit_.set(u_.color, mesh.stand_in ? Vec4(1.f) : Vec4(look.color));
-    lit_.set(u_.lit, look.lit ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, mesh.stand_in ? textures_.stand_in().id : look.texture);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++draw_calls_;
+    GpuModel& model = meshes_.get(r.mesh);
+    const glm::mat4& to_world = r.transform().local_to_world();
+    // A renderer with materials of its own draws every part with them (slot by the part's
+    // material index, the last slot for the rest); one without draws the model's own.
+    MaterialLook own;
+    if (!mats.empty()) own = look_of(mats[0].get(), render);
+    const MaterialLook plain = look_of(nullptr, render);
+    for (const GpuPart& part : parts.parts) {
+        MaterialLook look;
+        if (parts.stand_in) {
+            look = plain;
+            look.texture = textures_.stand_in().id;
+        } else if (!mats.empty()) {
+            const std::size_t slot = std::min(static_cast<std::size_t>(std::max(part.material, 0)), mats.size() - 1);
+            look = slot == 0 ? own : look_of(mats[slot].get(), render);
+            look.transparent = own.transparent;  // the pass follows slot 0
+        } else if (part.material >= 0 && static_cast<std::size_t>(part.material) < model.materials.size()) {
+            look = look_of(model.materials[static_cast<std::size_t>(part.material)]);
+        } else {
+            look = plain;
+        }
+        if (look.transparent != transparent_pass) continue;
+        if (transparent_pass) set_blend(look);
+        const GpuMesh& mesh = parts.stand_in ? meshes_.get("cube").meshes[0]
+                                             : model.meshes[static_cast<std::size_t>(part.mesh)];
+        if (!mesh.index_count) continue;
+        const glm::mat4 m = to_world * part.to_model;
+        lit_.set(u_.model, m);
+        lit_.set(u_.normal_matrix, normal_matrix(m));
+        lit_.set(u_.uv_st, look.uv_st);
+        lit_.set(u_.color, Vec4(look.color));
+        lit_.set(u_.emissive, look.emissive);
+        lit_.set(u_.alpha_cutoff, look.alpha_cutoff);
+        lit_.set(u_.lit, look.lit ? 1 : 0);
+        if (look.double_sided) glDisable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, look.texture);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        if (look.double_sided) glEnable(GL_CULL_FACE);
+        ++draw_calls_;
+    }
 }
 
 void SceneRenderer::draw_particles(const ParticleSystem& ps, RenderSystem& render, const CameraView& view) {

@@ -5,7 +5,11 @@
 // systems from far to near; one directional light, the nearest point and spot lights, the
 // ambient colour and the scene's fog.
 //
-// Materials: "_Color" tints the main texture (placed by its tiling and offset). Shaders whose
+// Materials: a renderer with materials of its own draws its mesh or model with them: "_Color"
+// tints the main texture (placed by its tiling and offset), "_EmissionColor" is added after
+// lighting. A renderer without materials draws a model file's own (base colour and texture,
+// emissive, alpha mode: masked parts drop what is under the cut-off, blended parts are
+// transparent, double-sided parts are not culled); vertex colours multiply in either way. Shaders whose
 // name holds "Unlit", "UI", "Sprite", "Particle" or "Skybox" are drawn without light; a shader
 // holding "Transparent", "Fade", "Particle" or "Additive", or a colour with alpha below 1, is
 // transparent ("Additive" adds its colour). The sky of a camera that clears with the skybox is a
@@ -61,19 +65,23 @@ private:
         float distance;
         const Renderer* renderer;
         const ParticleSystem* particles;
+        const GpuParts* parts;  // what of the renderer's model it draws
     };
     struct MaterialLook {
         Color color{1.f};
         Vec4 uv_st{1.f, 1.f, 0.f, 0.f};
         unsigned texture = 0;
-        bool lit = true, transparent = false, additive = false;
+        Vec3 emissive{0.f};
+        float alpha_cutoff = -1.f;
+        bool lit = true, transparent = false, additive = false, double_sided = false;
     };
 
     void draw_camera(RenderSystem& render, Camera& camera, int width, int height);
     void clear(RenderSystem& render, const Camera& camera, const CameraView& view);
     void set_lights(RenderSystem& render, const CameraView& view);
     MaterialLook look_of(const Material* material, RenderSystem& render);
-    void draw_renderer(const Renderer& r, RenderSystem& render, bool transparent_pass);
+    MaterialLook look_of(const GpuMaterial& material);
+    void draw_renderer(const Renderer& r, const GpuParts& parts, RenderSystem& render, bool transparent_pass);
     void draw_particles(const ParticleSystem& ps, RenderSystem& render, const CameraView& view);
     void set_blend(const MaterialLook& look);
 
@@ -83,7 +91,7 @@ private:
     ShaderProgram lit_;
     struct {
         int model, normal_matrix, view_proj, uv_st, texture, color, lit, ambient, sun_dir, sun_color, light_count,
-            light_pos, light_color, light_dir, specular, camera_pos, fog_mode, fog_color, fog;
+            light_pos, light_color, light_dir, specular, camera_pos, fog_mode, fog_color, fog, emissive, alpha_cutoff;
     } u_{};
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;

@@ -281,3 +281,52 @@ TEST_F(WindowTest, MissingMeshAndTextureShowTheStandInWithOneLogLine) {
 }
 
 }  // namespace vt::window::test
+
+namespace vt::window::test {
+
+// The loader's fixture (tests/engine/render/models/parts.glb), drawn from a content folder of
+// its own, 20 times its size: its "lens" node glows #5AC8FF by its own material.
+TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
+    const char* src = std::getenv("VT_SOURCE_DIR");
+    ASSERT_NE(src, nullptr) << "the tests run with VT_SOURCE_DIR set";
+    front.reset();
+    WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    front = FrontEnd::open(o, std::filesystem::path(src) / "tests/engine/render");
+    ASSERT_TRUE(front);
+    LogCapture log;
+    load([](Scene&, Engine& e) {
+        camera(e, {0.f, 0.f, 0.f, 1.f}).transform().set_position({0.f, 4.f, -10.f});
+        const auto place = [&](const char* name, float x, const char* node, float scale = 20.f) -> Renderer& {
+            GameObject& g = e.create_object(name);
+            g.transform().set_position({x, scale == 20.f ? 0.f : 4.f, 0.f});
+            g.transform().set_local_scale(Vec3(scale));
+            Renderer* r = g.add_component<Renderer>();
+            r->mesh = "parts";
+            r->node = node;
+            return *r;
+        };
+        place("Lens", -4.f, "lens");
+        auto red = std::make_shared<Material>("Red", "Unlit/Color");
+        red->set_color({1.f, 0.f, 0.f, 1.f});
+        place("Tinted", 0.f, "lens").set_shared_material(red);
+        place("Unknown node", 4.f, "no_such_node", 1.f);  // the stand-in box, 1 wide, at the lenses' height
+    });
+    frames(3);
+    // Where each object's lens (4 up in the model at this size) lands: the row of the screen's
+    // centre, a quarter of the width to either side for x -4 and +4.
+    const auto px = [&](float x) { return static_cast<int>(kWidth / 2 + x / (10.f * std::tan(glm::radians(30.f)) * 4.f / 3.f) * kWidth / 2); };
+    // Its glow plus the ambient light on its base colour of the same hue.
+    const Rgb lens = at(px(-4.f), kHeight / 2);
+    EXPECT_TRUE(near(lens, 31, 177, 255, 20)) << lens.r << "," << lens.g << "," << lens.b;
+    EXPECT_TRUE(near(at(px(0.f), kHeight / 2), 255, 0, 0, 20));
+    // Only the node is drawn: nothing of the body 3 below the lens.
+    EXPECT_TRUE(near(at(px(-4.f), kHeight / 2 - 40), 0, 0, 0));
+    EXPECT_EQ(log.count("no_such_node"), 1);
+    const Rgb unknown = at(px(4.f), kHeight / 2);
+    EXPECT_FALSE(near(unknown, 0, 0, 0, 30)) << "the unknown node shows the stand-in box";
+    EXPECT_EQ(log.count("cannot be read"), 0);
+}
+
+}  // namespace vt::window::test
