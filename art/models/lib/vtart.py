@@ -236,3 +236,95 @@ def export(path=None, budget=None, animations=False):
         export_lights=False, export_extras=False)
     print(f"vtart: wrote {path} ({tris} triangles)")
     return tris
+
+
+# ----- props ------------------------------------------------------------------------------------
+# The maps' props (art/models/props/) stand with the centre of their footprint on the origin and
+# keep inside the box their collider holds; these helpers build to extents and report the bounds
+# that the scenes' colliders are checked against.
+
+PALETTE.update({
+    # shared prop neutrals
+    "glass": "1E2A34", "opening": "14120F", "steel": "4A5056", "tyre": "1E1C1A", "scorched": "3A2E26",
+    "stone": "7A7E7A", "lichen": "6E7A4A", "cut wood": "C8A070", "sack": "A89A6A", "sack dark": "8E8258",
+    "sack light": "B8AA7A", "barrel red": "A02A22", "warning yellow": "E8C040", "stencil": "2A2622",
+    # the compound
+    "wall trim": "A8957A", "office walls": "D4C6A8", "depot walls": "BFAE8E", "frame white": "EDE6D6",
+    "door wood": "6B4A30", "door dark": "5A4030", "roof edge": "5A3424", "battens": "5E4228",
+    # the forested valley and the snow
+    "dark timber": "4A3828", "log wall": "7A5A3E", "pine bark": "4A3A2C", "pines light": "3E5E48",
+    # the industrial yard
+    "sheet metal": "6E767A", "sheet trim": "4A5258", "container red dark": "6E2A20",
+    "container blue dark": "20405A", "yard steel": "3A3E42",
+    # the still valleys
+    "concrete dark": "6E706C", "ruin walls": "8E8A80", "rubble": "6E6A62", "grave earth": "3E3428",
+    "grave wood": "5C5248",
+})
+METALLIC.update({"steel": 0.6, "yard steel": 0.6, "barrel red": 0.3, "glass": 0.4})
+
+
+def slab(name, lo, hi, mat=None, parent=None, bevel=None):
+    """A box between two corners (game coordinates)."""
+    size = tuple(h - l for l, h in zip(lo, hi))
+    at = tuple((l + h) / 2 for l, h in zip(lo, hi))
+    return box(name, size, at, mat, parent, bevel=bevel)
+
+
+def lump(name, size, at=(0, 0, 0), mat=None, parent=None, detail=2, jitter=0.12, smooth=True, rng=None):
+    """A rounded, irregular lump (foliage blob, sandbag, grave mound) that fills exactly a box of
+    `size` (x, y, z) centred at `at`; `detail` 1 is an icosahedron, 2 its first subdivision."""
+    import random
+    rng = rng or random
+
+    def build(bm):
+        bmesh.ops.create_icosphere(bm, subdivisions=detail, radius=0.5)
+        for v in bm.verts:
+            v.co *= 1.0 + rng.uniform(-jitter, jitter)
+        lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
+        hi = [max(v.co[i] for v in bm.verts) for i in range(3)]
+        target = (size[0], size[2], size[1])  # Blender's y is the game's z
+        for v in bm.verts:
+            for i in range(3):
+                v.co[i] = (v.co[i] - lo[i]) / (hi[i] - lo[i]) * target[i] - target[i] / 2
+
+    obj = _link(_mesh_object(name, build), parent, at)
+    return _finish(obj, mat, 0.0, 1, smooth)
+
+
+def mesh_part(name, build, at=(0, 0, 0), mat=None, parent=None, bevel=0.0, smooth=False):
+    """A part of any shape: `build(bm)` fills a bmesh in Blender's frame (use g() for points)."""
+    obj = _link(_mesh_object(name, build), parent, at)
+    return _finish(obj, mat, bevel, 1, smooth)
+
+
+def spaced(count, start, step):
+    """count positions from start, step apart."""
+    return [start + i * step for i in range(count)]
+
+
+def bounds():
+    """The scene's bounds in game coordinates after modifiers: ((x, y, z) low, (x, y, z) high)."""
+    depsgraph = bpy.context.evaluated_depsgraph_get()
+    lo = [1e9] * 3
+    hi = [-1e9] * 3
+    for obj in bpy.context.scene.objects:
+        if obj.type != "MESH":
+            continue
+        ev = obj.evaluated_get(depsgraph)
+        mesh = ev.to_mesh()
+        for v in mesh.vertices:
+            w = obj.matrix_world @ v.co
+            p = (w.x, w.z, w.y)
+            for i in range(3):
+                lo[i] = min(lo[i], p[i])
+                hi[i] = max(hi[i], p[i])
+        ev.to_mesh_clear()
+    return tuple(lo), tuple(hi)
+
+
+def export_prop(budget=1500):
+    """export() for a prop, printing its bounds (what its collider in the scenes must hold)."""
+    lo, hi = bounds()
+    print("vtart: %s bounds x %.3f..%.3f y %.3f..%.3f z %.3f..%.3f" %
+          (output_path(), lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]))
+    return export(budget=budget)

@@ -1,0 +1,9 @@
+# A grave with a wooden cross, for the zombie nights.
+#   blender -b --python art/models/props/grave_cross.py -- content/models/props/grave_cross.glb
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import vtprops  # noqa: E402
+
+vtprops.grave("cross")
