@@ -319,3 +319,33 @@ def grave(kind):
         vtart.box("bar", (0.6, 0.1, 0.1), (0, 0.8, 0), "grave wood", cross, bevel=0.015)
     return vtart.export_prop()
 
+
+
+def wall(length, height, kind):
+    """A boundary wall along x, `length` long, `height` tall and 1 m thick (the map's edge box):
+    "compound" (rendered block panels between pilasters, a plinth and a coping) or "sheet"
+    (sheet panels between steel posts, a rib mid-bay on both faces, a top rail)."""
+    vtart.reset()
+    L, H, T = length, height, 1.0
+    if kind == "compound":
+        bays = int(round(L / 6.0))
+        post, panel, trim, cap = 0.7, 0.8, "wall trim", "concrete"
+        vtart.slab("plinth", (-L / 2, 0, -T / 2), (L / 2, 0.4, T / 2), trim, bevel=0.04)
+        vtart.slab("coping", (-L / 2, H - 0.25, -T / 2), (L / 2, H, T / 2), cap, bevel=0.05)
+        vtart.slab("panels", (-L / 2, 0.4, -panel / 2), (L / 2, H - 0.25, panel / 2), "walls", bevel=0)
+        for k, x in enumerate(vtart.spaced(bays + 1, -L / 2 + post / 2, (L - post) / bays)):
+            vtart.box("pilaster_%d" % k, (post, H - 0.65, T), (x, 0.4 + (H - 0.65) / 2, 0), trim, bevel=0.04)
+    else:
+        bays = int(round(L / 8.0))
+        post = 0.3
+        vtart.slab("sheet", (-L / 2, 0.1, -0.3), (L / 2, H - 0.2, 0.3), "sheet metal", bevel=0)
+        vtart.slab("top_rail", (-L / 2, H - 0.2, -0.35), (L / 2, H, 0.35), "yard steel", bevel=0.03)
+        vtart.slab("foot", (-L / 2, 0, -T / 2), (L / 2, 0.1, T / 2), "concrete dark", bevel=0)
+        step = (L - post) / bays
+        for k, x in enumerate(vtart.spaced(bays + 1, -L / 2 + post / 2, step)):
+            vtart.box("post_%d" % k, (post, H, T), (x, H / 2, 0), "yard steel", bevel=0.03)
+            if k == bays:
+                break
+            for side, z in enumerate([-0.33, 0.33]):
+                vtart.box("rib_%d_%d" % (k, side), (0.3, H - 0.5, 0.06), (x + step / 2, H / 2, z), "sheet trim", bevel=0)
+    return vtart.export_prop()
