@@ -349,3 +349,42 @@ def wall(length, height, kind):
             for side, z in enumerate([-0.33, 0.33]):
                 vtart.box("rib_%d_%d" % (k, side), (0.3, H - 0.5, 0.06), (x + step / 2, H / 2, z), "sheet trim", bevel=0)
     return vtart.export_prop()
+
+
+def cliff(length, height, blocks):
+    """A rock face along x, `length` long, `height` tall and 1 m thick (a map's edge box): a row of
+    `blocks` chamfered boulders of uneven length in front of a rock core, each filling its share
+    of the box, their corners and edges broken back by a few tens of centimetres."""
+    rng = random.Random(int(length))
+    vtart.reset()
+    T = 1.0
+    # A core behind the boulders, so the notches between them show rock and not the sky.
+    vtart.slab("core", (-length / 2, 0, -0.3), (length / 2, height - 0.25, 0.3), "rock", bevel=0)
+    cuts = [0.0] + [(k + rng.uniform(-0.3, 0.3)) / blocks for k in range(1, blocks)] + [1.0]
+    for k in range(blocks):
+        x0, x1 = -length / 2 + cuts[k] * length, -length / 2 + cuts[k + 1] * length
+        size = (x1 - x0, height, T)
+
+        def block(bm, size=size):
+            vtart.bmesh.ops.create_cube(bm, size=1.0)
+            vtart.bmesh.ops.subdivide_edges(bm, edges=bm.edges[:], cuts=1, use_grid_fill=True)
+            extent = (size[0], size[2], size[1])  # Blender's frame: y is the game's z, z is up
+            for v in bm.verts:
+                c = v.co.copy()
+                on = [abs(c[i]) > 0.49 for i in range(3)]
+                pull = {3: 0.35, 2: 0.18, 1: 0.0, 0: 0.0}[sum(on)] + rng.uniform(0.0, 0.1)
+                for i in range(3):
+                    p = c[i] * extent[i]
+                    if on[i] and not (i == 2 and c[i] < 0):  # the foot stays flat on the ground
+                        p -= (pull if c[i] > 0 else -pull) * (0.5 if i == 1 else 1.0)
+                    v.co[i] = p
+            # Back to exactly its share of the box, standing on the ground.
+            lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
+            hi = [max(v.co[i] for v in bm.verts) for i in range(3)]
+            for v in bm.verts:
+                for i in range(3):
+                    t = (v.co[i] - lo[i]) / (hi[i] - lo[i])
+                    v.co[i] = t * extent[i] if i == 2 else (t - 0.5) * extent[i]
+
+        vtart.mesh_part("block_%d" % k, block, ((x0 + x1) / 2, 0, 0), "rock" if k % 3 else "stone")
+    return vtart.export_prop()
