@@ -123,9 +123,22 @@ void GamePlayManager::TimeScale_0() { time().set_time_scale(0.f); }
 // the results follow on time, and the pause panel goes at once.
 void GamePlayManager::end_pause() {
     cancel_invoke("TimeScale_0");
+    end_health_offer();
     if (!panel_showing(kPausePanel)) return;
     if (time().time_scale() == 0.f) time().set_time_scale(1.f);
     if (GameObject* p = panel(kPausePanel)) p->set_active(false);
+}
+
+// The health offer holds the world still while it is up; whichever way it goes (the refill, giving
+// up, an end of the mission) the world runs again and the offer's panel goes.
+void GamePlayManager::end_health_offer() {
+    // A scene without the offer's panel never froze for it (and its absence is reported where the
+    // panel is shown).
+    if (kRewardedPanel >= static_cast<int>(Panel_Refrences.size())) return;
+    GameObject* offer = Panel_Refrences[static_cast<std::size_t>(kRewardedPanel)].get();
+    if (!offer || !offer->active_in_hierarchy()) return;
+    time().set_time_scale(1.f);
+    offer->set_active(false);
 }
 
 void GamePlayManager::Resume() {
@@ -258,16 +271,21 @@ void GamePlayManager::Stats() {
 
 // ----- the health offer ---------------------------------------------------------------------------
 
+// The offer stops the world at once: the enemies do not shoot a player who is reading it, and the
+// player's gun (which rests at time scale 0) neither fires nor reloads behind it.
 void GamePlayManager::ShowRewarded() {
     hide_cross_hair();
     audio::set_paused(true);
+    cancel_invoke("TimeScale_0");
     EnablePanel(kRewardedPanel);
+    time().set_time_scale(0.f);
 }
 
 void GamePlayManager::GiveHealth() {
     show_cross_hair();
     if (auto* body = engine().find_object_of_type<PlayerAgent>()) body->hitPoints = kFullHealth;
     audio::set_paused(sound_off(""));
+    end_health_offer();
 }
 
 void GamePlayManager::RewadedResume() {}

@@ -9,6 +9,8 @@
 // the game (time scale 0) half a second later, unless resumed first. All delays count game time.
 // A mission that ends while the pause panel is up ends at once: the pause panel goes, the freeze
 // is dropped and the end panel and results follow on time. Once ended, a mission is not paused.
+// The health offer (panel 3) freezes the game at once while it is up; the refill (GiveHealth)
+// closes it and lets the game run again, and so does any end of the mission (giving up fails it).
 //
 // The manager also puts the mission's rules on the player's body (see player_damage_rule.h): when
 // it is created it sets them for every PlayerAgent, including bodies that appear later.
@@ -92,6 +94,7 @@ private:
     GameObject* panel(int index);
     bool panel_showing(int index);
     void end_pause();
+    void end_health_offer();
     void hide_cross_hair();
     void show_cross_hair();
     void write_completion();

@@ -26,13 +26,15 @@ TEST_F(GameplayTest, BelowTenHitPointsTheNextHitOffersHealthWithAConnectionAndFa
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hit_points << (c.online ? " online" : " offline"));
         device_settings().reachability = c.online ? NetworkReachability::via_carrier : NetworkReachability::not_reachable;
+        engine.time().set_time_scale(1.f);  // the last case's offer froze it
         play(2);
         body()->hitPoints = c.hit_points;
         for (float h : c.hits) body()->ApplyDamage(h);
         EXPECT_FLOAT_EQ(body()->hitPoints, c.after);
         EXPECT_EQ(panels(), c.panel);
         EXPECT_EQ(gm()->GameDone, !c.online && std::string(c.panel) == "2");
-        EXPECT_EQ(engine.time().time_scale(), 1.f);  // the offer does not freeze the game
+        // The offer holds the world still; a failure lets it run on to its results.
+        EXPECT_EQ(engine.time().time_scale(), std::string(c.panel) == "3" ? 0.f : 1.f);
     }
 }
 
@@ -47,9 +49,27 @@ TEST_F(GameplayTest, TheHealthOfferRefillsTheBodyAndGivesTheControlsBack) {
     EXPECT_EQ(body()->hitPoints, 120.f);
     EXPECT_TRUE(cross_hair_shown());
     EXPECT_FALSE(audio::paused());
-    EXPECT_EQ(panels(), "3");  // closing the offer is the panel's own binding
+    EXPECT_EQ(panels(), "");  // the offer goes with the refill
+    EXPECT_EQ(engine.time().time_scale(), 1.f);
     body()->ApplyDamage(5);
     EXPECT_EQ(body()->hitPoints, 115.f);
+}
+
+TEST_F(GameplayTest, WhileTheHealthOfferIsUpTheWorldStandsStillAndGivingUpFailsWithItsResults) {
+    play(2);
+    body()->hitPoints = 9;
+    body()->ApplyDamage(5);
+    ASSERT_EQ(panels(), "3");
+    const double before = engine.time().time_exact();
+    seconds(2);
+    EXPECT_EQ(engine.time().time_exact(), before);  // no game time passes: enemies, routines and guns rest
+    EXPECT_EQ(panels(), "3");
+
+    gm()->GameFailed();  // the offer's "GIVE UP"
+    EXPECT_EQ(panels(), "2");
+    EXPECT_EQ(engine.time().time_scale(), 1.f);
+    seconds(3);
+    EXPECT_TRUE(stats_panel()->active_self());
 }
 
 TEST_F(GameplayTest, AfterTheMissionEndsThePlayerTakesNoDamage) {

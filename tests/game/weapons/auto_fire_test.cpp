@@ -148,6 +148,19 @@ TEST_F(AutoFire, SwitchedOffBySettingsAndForTheSceneByTheFreeze) {
     EXPECT_EQ(shots_over(0.5), 0);
 }
 
+// A frozen game (the pause, the health offer) is a still world: the aid does not fire into it.
+TEST_F(AutoFire, NoAidFiresWhileTheGameIsFrozen) {
+    build(automatic);
+    past_load_grace();
+    place(Target::agent_parent);
+    add_aid<AutoShoot>();
+    add_aid<ColorCrosshairByTarget>();
+    engine.time().set_time_scale(0.f);
+    EXPECT_EQ(shots_over(1.0), 0);
+    engine.time().set_time_scale(1.f);
+    EXPECT_GT(shots_over(0.5), 0);
+}
+
 TEST_F(AutoFire, ColorCrosshairFiresAtAgentsInEveryModeButNotAtBareHitBoxes) {
     store().set_int(keys::Mode, static_cast<std::int32_t>(Mode::Still));
     build(automatic);
