@@ -141,7 +141,11 @@ void StatsController::complete_mission() {
 // ----- results count-up -----------------------------------------------------------------------
 
 void StatsController::ShowResults() {
-    switch (store().get_int(keys::Mode, 0)) {
+    // A failed mission pays nothing, so its results say so; the head shots are counted all the same.
+    const GamePlayManager* manager = GamePlayManager::Instance();
+    const bool failed = manager && manager->GameDone && !manager->IsCompleted;
+    LevelBonus = TotalScore = XPGain = 0.f;
+    switch (failed ? -1 : store().get_int(keys::Mode, 0)) {
         case static_cast<std::int32_t>(Mode::Campaign):
         case static_cast<std::int32_t>(Mode::Challenge): {
             const bool campaign = store().get_int(keys::Mode, 0) == static_cast<std::int32_t>(Mode::Campaign);

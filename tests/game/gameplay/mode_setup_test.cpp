@@ -136,16 +136,32 @@ TEST_F(ModeSetupTest, TheResultsCountUpByModeAndShowContinueAfterTwoPointSixSeco
     }
 }
 
-TEST_F(ModeSetupTest, AfterAFailureTheSkipButtonComesOnlyWhenOnline) {
-    for (bool online : {true, false}) {
-        SCOPED_TRACE(online);
-        device_settings().reachability = online ? NetworkReachability::via_carrier : NetworkReachability::not_reachable;
-        start_mission(Mode::Campaign, keys::CurrentLevel, 1);
+TEST_F(ModeSetupTest, AfterAFailureTheResultsShowNothingEarnedAndTheSkipButtonComesOnlyWhenOnline) {
+    struct Case {
+        Mode mode;
+        std::string_view key;
+        int selection;
+        bool online;
+    } cases[] = {
+        {Mode::Campaign, keys::CurrentLevel, 1, true}, {Mode::Campaign, keys::CurrentLevel, 3, false},
+        {Mode::Challenge, keys::CurrentChallenge, 3, true}, {Mode::Still, keys::CurrentStillLevel, 1, false},
+        {Mode::Zombie, keys::CurrentZombieLevel, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << ":" << c.selection);
+        store().delete_all();
+        device_settings().reachability = c.online ? NetworkReachability::via_carrier : NetworkReachability::not_reachable;
+        start_mission(c.mode, c.key, c.selection);
+        stats->HeadShotEvent();
         gm()->GameFailed();
         stats->ShowResults();
         seconds(3);
         EXPECT_TRUE(stats->Continue->active_self());
-        EXPECT_EQ(gm()->SkipButton->active_self(), online);
+        EXPECT_EQ(gm()->SkipButton->active_self(), c.online);
+        EXPECT_EQ(stats->Bonus->text(), "0");
+        EXPECT_EQ(stats->HeadShots->text(), "1");
+        EXPECT_EQ(stats->Total->text(), "0");
+        EXPECT_EQ(stats->XP->text(), "0");
     }
 }
 
