@@ -21,6 +21,11 @@ WeaponInventory::FirstSlotHook& WeaponInventory::every_inventory_hook() {
     return hook;
 }
 
+WeaponInventory::CarriedHook& WeaponInventory::every_carried_hook() {
+    static CarriedHook hook;
+    return hook;
+}
+
 InventoryWeapon* WeaponInventory::weapon_at(int index) const {
     if (index < 0 || index >= weapon_count()) return nullptr;
     return weapon_on(weaponOrder[static_cast<std::size_t>(index)].get());
@@ -36,6 +41,10 @@ int WeaponInventory::index_of_slot(int slot) const {
 
 void WeaponInventory::start() {
     if (!walker) walker = game_object().get_component_in_parent<PlayerWalker>();
+    if (const CarriedHook& carried = every_carried_hook())
+        for (int i = 0; i < weapon_count(); ++i)
+            if (InventoryWeapon* w = weapon_at(i))
+                if (const std::optional<bool> has = carried(w->weaponNumber)) w->haveWeapon = *has;
     const FirstSlotHook& hook = first_slot_hook_ ? first_slot_hook_ : every_inventory_hook();
     int slot = hook ? hook() : firstWeaponSlot;
     int index = index_of_slot(slot);

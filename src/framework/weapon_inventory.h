@@ -8,6 +8,10 @@
 // 1 = the first; asked on the inventory's first frame), else `firstWeaponSlot`. A slot no carried weapon answers to falls back to slot
 // 1 with one log line.
 //
+// Which weapons are carried can come from the game too: the carried hook, when one is attached for
+// every inventory, is asked on the first frame for each weapon's slot, and its answer (when it has
+// one) replaces the weapon's `haveWeapon`; a weapon not carried cannot be drawn by any input.
+//
 // The player switches with the number keys (the slot), the wheel and the next-weapon button.
 //
 // The off-hand throw: the grenade button, with a carried grenade weapon (`grenadeWeapon` is its
@@ -18,6 +22,7 @@
 // the throw's flags. A throw whose `offhandThrowActive` is cleared by someone else (the weapon
 // hidden) switches back at once.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -35,6 +40,8 @@ class PlayerWalker;
 class WeaponInventory : public Behaviour {
 public:
     using FirstSlotHook = std::function<int()>;
+    // Whether the weapon of a slot is carried; no answer leaves the weapon's own setting.
+    using CarriedHook = std::function<std::optional<bool>(int slot)>;
 
     // --- settings -----------------------------------------------------------------------------
     std::vector<Ref<GameObject>> weaponOrder;  // the weapon objects
@@ -66,6 +73,8 @@ public:
     void set_first_slot_hook(FirstSlotHook hook) { first_slot_hook_ = std::move(hook); }
     // The hook of every inventory without one of its own, also those made later; empty removes it.
     static void set_first_slot_hook_for_every_inventory(FirstSlotHook hook) { every_inventory_hook() = std::move(hook); }
+    // The carried hook of every inventory, also those made later; empty removes it.
+    static void set_carried_hook_for_every_inventory(CarriedHook hook) { every_carried_hook() = std::move(hook); }
 
     InventoryWeapon* current() const;
     InventoryWeapon* weapon_at(int index) const;  // out of range or no weapon there: nullptr
@@ -83,6 +92,7 @@ public:
 
 private:
     static FirstSlotHook& every_inventory_hook();
+    static CarriedHook& every_carried_hook();
     int index_of_slot(int slot) const;
     void switch_to(int index, bool as_switch);
     void cycle(int step);

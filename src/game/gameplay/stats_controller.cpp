@@ -1,6 +1,7 @@
 #include "game/gameplay/stats_controller.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/rewards.h"
 #include "game/gameplay/weapon_access.h"
 #include "game/progress/progress_keys.h"
+#include "game/progress/progress_ranges.h"
 
 namespace vt::game {
 
@@ -61,6 +63,14 @@ void StatsController::awake() {
     // The player starts with the gun chosen in the shop: inventory slot = shop index + 1.
     WeaponInventory::set_first_slot_hook_for_every_inventory(
         [] { return store().get_int(keys::CurrentSelectedGun, 0) + 1; });
+    // It carries only the guns it owns: the one chosen and every one bought in the shop. Slots that
+    // name no gun of the shop keep the scene's setting.
+    WeaponInventory::set_carried_hook_for_every_inventory([](int slot) -> std::optional<bool> {
+        const int gun = slot - 1;
+        if (gun < 0 || gun > kMaxGunIndex) return std::nullopt;
+        Store& s = store();
+        return gun == s.get_int(keys::CurrentSelectedGun, 0) || s.has_key(keys::numbered(keys::WeaponIsUnlockPrefix, gun));
+    });
     ++g_rule_installers;  // on_destroy follows every awake
     attach_enemy_rules();
 }
@@ -69,6 +79,7 @@ void StatsController::on_destroy() {
     if (--g_rule_installers > 0) return;
     PlayerAgent::set_health_lost_hook_for_every_body(nullptr);
     WeaponInventory::set_first_slot_hook_for_every_inventory(nullptr);
+    WeaponInventory::set_carried_hook_for_every_inventory(nullptr);
 }
 
 void StatsController::late_update() {

@@ -72,8 +72,9 @@ public:
     void ShowOnDisplay(std::int32_t value);
 
     // Installs the mission's rules for every player body and weapon inventory (the health-lost
-    // display, the first gun from the shop); the last controller to go takes them away again, so
-    // that bodies and inventories made after the mission keep their own settings.
+    // display, the first gun from the shop, only the guns owned carried); the last controller to
+    // go takes them away again, so that bodies and inventories made after the mission keep their
+    // own settings.
     void awake() override;
     void on_destroy() override;
     void late_update() override;

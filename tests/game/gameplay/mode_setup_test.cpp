@@ -289,6 +289,40 @@ public:
 };
 }  // namespace
 
+TEST_F(ModeSetupTest, OnlyTheGunsOwnedCanBeDrawnByTheNumberKeysOrTheNextWeaponButton) {
+    store().set_int(keys::CurrentSelectedGun, 3);
+    store().set_string("WeaponIsUnlock1", keys::UnLocked);
+    store().set_string("WeaponIsUnlock5", keys::UnLocked);
+    start_mission(Mode::Still, keys::CurrentStillLevel, 1);
+    GameObject& holder = engine.create_object("Weapons");
+    auto* inventory = holder.add_component<WeaponInventory>();
+    for (int slot = 1; slot <= 8; ++slot) {  // the seven guns, then a slot of the scene's own
+        GameObject& gun = engine.create_object("Gun", &holder.transform());
+        gun.add_component<SlotWeapon>()->weaponNumber = slot;
+        inventory->weaponOrder.push_back(&gun);
+    }
+    frames(1);
+    ASSERT_NE(inventory->current(), nullptr);
+    EXPECT_EQ(inventory->current()->weaponNumber, 4);
+    std::string carried;
+    for (int i = 0; i < inventory->weapon_count(); ++i)
+        if (inventory->weapon_at(i)->haveWeapon) carried += std::to_string(inventory->weapon_at(i)->weaponNumber);
+    EXPECT_EQ(carried, "2468");
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE(slot);
+        inventory->SelectWeapon(4);
+        inventory->SelectWeapon(slot);
+        EXPECT_EQ(inventory->current()->weaponNumber, carried.find(char('0' + slot)) != std::string::npos ? slot : 4);
+    }
+    inventory->SelectWeapon(2);
+    std::string cycled;
+    for (int i = 0; i < 5; ++i) {
+        inventory->NextWeapon();
+        cycled += std::to_string(inventory->current()->weaponNumber);
+    }
+    EXPECT_EQ(cycled, "46824");
+}
+
 TEST_F(ModeSetupTest, ThePlayerStartsWithTheGunChosenInTheShop) {
     // An inventory carrying guns in slots 1..guns.
     auto inventory_of = [&](const char* name, int guns) {
