@@ -4,6 +4,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/ui/event_system.h"
 #include "framework/input_bindings.h"
 #include "framework/player_input_system.h"
 
@@ -12,6 +13,9 @@ namespace vt {
 VT_COMPONENT(InputState, "InputState");
 
 namespace {
+bool is_pointer_key(KeyCode k) {
+    return static_cast<int>(k) >= static_cast<int>(KeyCode::mouse0) && static_cast<int>(k) <= static_cast<int>(KeyCode::mouse0) + 4;
+}
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 float key_axis(const InputSystem& in, KeyCode negative, KeyCode positive) {
     return (in.key(positive) ? 1.f : 0.f) - (in.key(negative) ? 1.f : 0.f);
@@ -50,8 +54,12 @@ void InputState::rebuild() {
 
     if (useKeyboard) {
         if (auto* in = engine().system<InputSystem>()) {
+            // A click that went down on a button of the interface (pause, start) is the button's:
+            // the mouse's buttons do not fire or aim until it is let go.
+            const EventSystem* ui = find_event_system();
+            const bool pointer_taken = ui && ui->pointer_on_button(0);
             for (const ActionKey& b : default_action_keys())
-                if (in->key(b.key)) held_[index(b.action)] = true;
+                if (in->key(b.key) && !(pointer_taken && is_pointer_key(b.key))) held_[index(b.action)] = true;
             for (int slot = 1; slot <= 9 && slotPressed == 0; ++slot)
                 if (in->key_pressed(static_cast<KeyCode>(static_cast<int>(KeyCode::alpha0) + slot))) slotPressed = slot;
             const float scroll = in->scroll();

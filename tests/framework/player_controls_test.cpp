@@ -7,6 +7,10 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/rect_layout.h"
@@ -236,6 +240,46 @@ TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
     keys->touch_begin(4, on_fire);
     frames(1);
     EXPECT_FALSE(input->fireHeld);
+}
+
+// The mouse's click on a button of the HUD is the button's: it neither fires nor aims, while the
+// same click on the world does.
+TEST_F(PlayerTest, AClickThatAButtonTakesDoesNotReachTheGun) {
+    // A pause button at the top of the screen, on a canvas of its own over the HUD.
+    GameObject& canvas = engine.create_object("Pause Canvas");
+    canvas.add_component<Canvas>()->sorting_order = 5;
+    GameObject& button = engine.create_object("Pause", &canvas.transform());
+    RectLayout& rect = ensure_rect_layout(button);
+    rect.anchor_min = rect.anchor_max = Vec2(0.5f, 0.9f);
+    rect.size_delta = Vec2(120.f, 80.f);
+    auto* pause = button.add_component<Button>();
+    pause->target_graphic = button.add_component<Image>();
+    int pressed = 0;
+    pause->on_click.add([&pressed] { ++pressed; });
+    frames(2);
+    event_system().refresh_layout();
+    const Vec2 on_button = rect.world_rect().center();
+    const Vec2 on_world = on_button - Vec2(0.f, 200.f);
+    ASSERT_EQ(EventSystem::button_of(event_system().raycast(on_world)), nullptr);
+    for (KeyCode k : {KeyCode::mouse0, KeyCode::mouse1}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        event_system().pointer_down(0, on_button);
+        keys->hold_key(k);
+        frames(2);
+        EXPECT_FALSE(input->fireHeld || input->firePressed || input->zoomHeld);
+        event_system().pointer_up(0, on_button);
+        keys->release_key(k);
+        frames(1);
+        EXPECT_FALSE(input->fireHeld || input->zoomHeld);
+        event_system().pointer_down(0, on_world);
+        keys->hold_key(k);
+        frames(1);
+        EXPECT_TRUE(k == KeyCode::mouse0 ? input->fireHeld && input->firePressed : input->zoomHeld);
+        event_system().pointer_up(0, on_world);
+        keys->release_key(k);
+        frames(1);
+    }
+    EXPECT_EQ(pressed, 2);
 }
 
 TEST_F(PlayerTest, ASteadyFrameOfThePlayerAllocatesNothing) {

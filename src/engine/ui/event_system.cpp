@@ -114,6 +114,7 @@ void EventSystem::pointer_down(int pointer, Vec2 screen) {
     Button* b = button_of(hit);
     p.down = true;
     p.over_ui = hit != nullptr;
+    p.on_button = b != nullptr;
     p.pressed = nullptr;
     if (b && b->is_interactable()) {
         p.pressed = b;
@@ -145,6 +146,10 @@ void EventSystem::pointer_cancel(int pointer) {
 
 bool EventSystem::pointer_over_ui(int pointer) const {
     return pointer >= 0 && pointer < max_pointers && pointers_[static_cast<std::size_t>(pointer)].over_ui;
+}
+
+bool EventSystem::pointer_on_button(int pointer) const {
+    return pointer >= 0 && pointer < max_pointers && pointers_[static_cast<std::size_t>(pointer)].on_button;
 }
 
 void EventSystem::frame_begin() { refresh_layout(); }

@@ -59,6 +59,9 @@ public:
 
     // Whether that pointer went down on something of the user interface and is still down.
     bool pointer_over_ui(int pointer) const;
+    // Whether that pointer went down on a button (interactable or not) and is still down: the
+    // press is the button's, and the game behind it should not take it as its own.
+    bool pointer_on_button(int pointer) const;
 
     // The object of the button tapped (or pressed by code) last; nullptr when a press landed on
     // no interactable button, or the object is gone.
@@ -90,6 +93,7 @@ private:
         Ref<Button> pressed;
         bool down = false;
         bool over_ui = false;
+        bool on_button = false;
     };
     template <class Visit>
     void walk(Visit&& visit);
