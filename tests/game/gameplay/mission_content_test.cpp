@@ -3,6 +3,7 @@
 // the player stands on the ground and the counter shows the mission's total.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "ai/ai_health.h"
@@ -25,6 +26,8 @@
 #include "game/enemies/done_cctv_player_detection.h"
 #include "game/gameplay/enemy_count_manager.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/mode_manager.h"
+#include "game/menu/menu_manager.h"
 #include "game/objectives/cam_transition.h"
 #include "game/objectives/door_manager.h"
 #include "game/objectives/new_tutorial_update.h"
@@ -48,6 +51,14 @@ protected:
         store().set_int(keys::CurrentLevel, level);
         engine.load_scene_now(scene);
         frames(2);
+    }
+    // The menu of a player past the tutorial, one frame in.
+    const MenuManager* open_menu() {
+        store().set_string(keys::Tutorial, keys::Done);
+        store().set_string(keys::TutorialDone, keys::Done);
+        engine.load_scene_now(1);
+        frames(1);
+        return engine.find_object_of_type<MenuManager>();
     }
     // The log's lines other than the scene loads.
     static std::string unexpected_lines(const LogCapture& log) {
@@ -389,6 +400,117 @@ TEST_F(MissionContentTest, BeforeTheTutorialWasDoneMapTwoPlaysItThroughToTheLoad
     EXPECT_EQ(unexpected_lines(log), "");
     seconds(3);
     EXPECT_EQ(engine.active_scene_index(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first whole number a text states, or -1.
+int first_number(std::string_view text) {
+    const auto at = text.find_first_of("0123456789");
+    if (at == std::string_view::npos) return -1;
+    int n = 0;
+    for (std::size_t i = at; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+    return n;
+}
+
+// Every mission of every family, started as the menu starts it: the briefing's number is what the
+// mission counts to its end (the listed targets, or the challenge's rule), and it names the rule;
+// a challenge's card and a challenge's or zombie mission's objective in the map say the same.
+TEST_F(MissionContentTest, EveryBriefingStatesTheNumberAndRuleItsMissionEndsBy) {
+    const MenuManager* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::string> campaign = menu->Objectives, challenges = menu->ChallengeObjectives,
+                                   still = menu->StillObjectives, zombie = menu->ZombieObjectives;
+    ASSERT_EQ(menu->Challenges.size() + 1, challenges.size());
+    for (std::size_t c = 0; c < challenges.size(); ++c) {
+        const GameObject* card = c == 0 ? at("Canvas/Panels/Challenge Panel/Challenges/Challenge 0")
+                                        : &menu->Challenges[c - 1]->game_object();
+        ASSERT_NE(card, nullptr) << c;
+        const Transform* detail = card->transform().find("Detail");
+        ASSERT_NE(detail, nullptr) << c;
+        EXPECT_EQ(detail->game_object().get_component<Text>()->text(), challenges[c]) << "the card of challenge " << c;
+    }
+
+    struct Family {
+        Mode mode;
+        std::string_view key;
+        const std::vector<std::string>* briefings;
+    };
+    const Family families[] = {{Mode::Campaign, keys::CurrentLevel, &campaign},
+                               {Mode::Challenge, keys::CurrentChallenge, &challenges},
+                               {Mode::Still, keys::CurrentStillLevel, &still},
+                               {Mode::Zombie, keys::CurrentZombieLevel, &zombie}};
+    constexpr int kChallengeScene[] = {2, 3, 4, 3, 2, 4, 4, 2, 3, 2};
+    for (const Family& f : families) {
+        for (int i = 0; i < static_cast<int>(f.briefings->size()); ++i) {
+            const std::string& briefing = (*f.briefings)[static_cast<std::size_t>(i)];
+            const int n = f.mode == Mode::Challenge ? i : i + 1;  // the number on the menu's button
+            SCOPED_TRACE(testing::Message() << static_cast<int>(f.mode) << ":" << n << " \"" << briefing << "\"");
+            int scene = 0, stored = n;
+            std::string counter;
+            switch (f.mode) {
+                case Mode::Campaign:
+                    scene = n == 1 ? 2 : n == 2 || n == 6 ? 3 : 4;
+                    counter = "Mission/Stats";
+                    break;
+                case Mode::Challenge:
+                    scene = kChallengeScene[n];
+                    counter = "Challenge/Targets/Counter";
+                    break;
+                case Mode::Still:
+                    scene = n % 2 == 1 && n <= 15 ? 6 : 5;
+                    counter = "Still Missions/Still " + std::to_string(n) + "/Counter";
+                    break;
+                case Mode::Zombie:
+                    scene = n % 3 == 1 ? 2 : n % 3 == 2 ? 3 : 4;
+                    stored = n - 1;
+                    counter = "Survival/Wave " + std::to_string(n) + "/Counter";
+                    break;
+            }
+            store().set_int(keys::Mode, static_cast<int>(f.mode));
+            store().set_int(f.key, stored);
+            engine.load_scene_now(scene);
+            frames(1);
+            // A challenge's and a zombie mission's content starts from the objective panel's button.
+            if (f.mode == Mode::Challenge || f.mode == Mode::Zombie) {
+                at("Mission/Modes")->send_message("ChallengeHandler");
+                frames(1);
+            }
+            const GameObject* host = at(counter);
+            ASSERT_NE(host, nullptr) << counter;
+            const int targets = host->get_component<EnemyCountManager>()->TotalEnemyToKill;
+            ASSERT_GT(targets, 0);
+
+            // What ends the mission: the challenge rules of the game, else every listed target.
+            int needed = targets;
+            std::string rule = "eliminate all " + std::to_string(targets);
+            if (f.mode == Mode::Campaign || f.mode == Mode::Still) rule = std::to_string(targets);
+            if (f.mode == Mode::Zombie) rule = "all " + std::to_string(targets) + " zombies";
+            if (f.mode == Mode::Challenge) {
+                switch (n) {
+                    case 0: needed = 3; rule = "3 head shots"; break;
+                    case 1: needed = 3; rule = "3 kills from 15 metres or more"; break;
+                    case 2: needed = 5; rule = "5 head shots"; break;
+                    case 4: needed = 1; rule = "1 head shot"; break;
+                    case 6: needed = 7; rule = "7 head shots"; break;
+                    default: break;
+                }
+            }
+            EXPECT_EQ(first_number(briefing), needed);
+            std::string lower = briefing;
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_NE(lower.find(rule), std::string::npos) << "the rule: " << rule;
+            if (f.mode == Mode::Challenge || f.mode == Mode::Zombie) {
+                const auto* modes = at("Mission/Modes")->get_component<ModeManager>();
+                for (const Ref<Text>& label : {modes->Objective, modes->ObjectiveInGame}) {
+                    ASSERT_TRUE(label);
+                    EXPECT_EQ(label->text(), briefing) << "the objective in the map";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
