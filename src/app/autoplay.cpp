@@ -73,6 +73,7 @@ void Autoplay::think(AutoplayInput& hands) {
             return finish(1, "mission " + name + " failed: the game left the mission's map");
         }
     }
+    if (menu_ && scene >= kFirstMap) return menu_->skip_tutorial(hands, now);
     if (menu_) {
         menu_->think(hands, now);
         switch (menu_->outcome()) {

@@ -95,6 +95,18 @@ void MenuDriver::think(AutoplayInput& hands, double now) {
 
 }
 
+// A first start leads from the menu to the tutorial: a player who came for a mission skips it,
+// and the game goes on through the loading scene to the menu.
+void MenuDriver::skip_tutorial(AutoplayInput& hands, double now) {
+    now_ = now;
+    if (now < next_tap_) return;
+    screen_.refresh();
+    if (const ScreenButton* skip = screen_.find("Skip", "Skip")) {
+        log("autoplay: skips the tutorial");
+        tap(hands, *skip);
+    }
+}
+
 bool MenuDriver::shop_step(AutoplayInput& hands) {
     // The shop's gun tabs, or its purchase pop-up over them.
     const bool in_shop = screen_.find("CustomGunSelect") != nullptr || screen_.find("BuyGun") != nullptr;

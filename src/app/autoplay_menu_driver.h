@@ -28,6 +28,8 @@ public:
 
     // One frame in the menu: at most one tap. `now` is the game's unscaled time in seconds.
     void think(AutoplayInput& hands, double now);
+    // One frame in the tutorial that a first start leads to from the menu: its skip button.
+    void skip_tutorial(AutoplayInput& hands, double now);
 
     Outcome outcome() const { return outcome_; }
     const std::string& problem() const { return problem_; }

@@ -58,8 +58,6 @@ MenuManager* MenuManager::Instance() { return SceneSingleton<MenuManager>::insta
 void MenuManager::awake() {
     SceneSingleton<MenuManager>::set_instance(this);
     Store& s = store();
-    s.set_string(keys::Tutorial, keys::Done);
-    s.set_string(keys::TutorialDone, keys::Done);
 
     AlwaysActive* flags = AlwaysActive::Instance();
     if (flags && flags->Fix) {
@@ -112,6 +110,10 @@ void MenuManager::awake() {
     const bool on = audio_is_on(s.get_string(keys::Audio, keys::On));
     audio::set_paused(!on);
     apply_sound_display(on);
+
+    // A player who has not done the tutorial (a first start, or its replay from the settings) is
+    // taken to it once the settings above are in place.
+    if (!s.has_key(keys::TutorialDone)) start_tutorial();
 }
 
 // The gameplay restart of campaign level 5 passes through here: the campaign list with level 5's
@@ -227,6 +229,7 @@ void MenuManager::VideoNotAvailableActive() {
 
 void MenuManager::VideoNotAvailableDeActive() { set_shown(VideoNotAvailable, false); }
 
+// The replay: without the tutorial's keys the menu's next start-up leads to the tutorial again.
 void MenuManager::ShowTutorial() {
     EnablePanel(kLoadingPanel);
     Store& s = store();

@@ -14,7 +14,10 @@
 // Start-up (when created) applies the stored settings (sound, quality chosen by the device's
 // memory), fills the experience bar, reopens the mission list of the mode the player comes home
 // from, and applies the mission locks. A restart of campaign level 5 from a mission comes back
-// through here and relaunches the level by itself.
+// through here and relaunches the level by itself. A player who has not done the tutorial
+// ("TutorialDone" absent: a first start, or the settings' replay, which deletes the tutorial's
+// keys and reloads the menu) is taken from the start-up to campaign level 1's map, which plays
+// the tutorial; the tutorial writes the keys when it is completed or skipped.
 //
 // Launches write the mode, the mission key and the weather into the progress store, show the
 // loading notice and load the map 0.8 s (game time) after the start button.
@@ -204,6 +207,7 @@ private:
     void apply_sound_display(bool on);
     Text* sound_label() const;
     void restart_campaign_level_five();
+    void start_tutorial();
 
     // Briefing parts.
     void fill_campaign_briefing(std::int32_t level);

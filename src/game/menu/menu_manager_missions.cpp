@@ -281,6 +281,20 @@ void MenuManager::LateSelectLevel() {
     engine().load_scene(campaign_scene(level));
 }
 
+// The tutorial plays in campaign level 1's map, which runs it instead of the level while
+// "TutorialDone" is absent; completing or skipping it writes both keys and leads to the loading
+// scene, and from there to this menu. Its own key goes too, so that the two agree.
+void MenuManager::start_tutorial() {
+    Store& s = store();
+    s.delete_key(keys::Tutorial);
+    s.set_int(keys::CurrentLevel, 1);
+    s.set_int(keys::CurrentWeather, static_cast<std::int32_t>(WeatherCode::Forest));
+    s.set_int(keys::Mode, static_cast<std::int32_t>(Mode::Campaign));
+    EnablePanel(kLoadingPanel);
+    log("Tutorial Start");
+    engine().load_scene(campaign_scene(1));
+}
+
 void MenuManager::LateStartChallenge() {
     EnablePanel(kLoadingPanel);
     write_tutorial_done();

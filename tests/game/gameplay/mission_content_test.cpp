@@ -514,3 +514,37 @@ TEST_F(MissionContentTest, EveryBriefingStatesTheNumberAndRuleItsMissionEndsBy) 
 }
 
 }  // namespace
+
+namespace {
+
+// A first start of the real game: the splash, then the menu, which leads to the tutorial in
+// campaign level 1's map; skipped, it goes on through the loading scene to the menu, which now
+// stays. The settings' replay leads to the tutorial again.
+TEST_F(MissionContentTest, AFirstStartLeadsToTheTutorialAndItsSkipToTheMenuAndTheReplayBackToIt) {
+    LogCapture log;
+    engine.load_scene_now(0);
+    seconds(5.2);
+    frames(2);
+    EXPECT_TRUE(log.contains("scene 1 \"Menu\" loaded"));
+    ASSERT_EQ(engine.active_scene_index(), 2);
+    auto* tutorial = at("Tutorial Run/Tutorial")->get_component<NewTutorialUpdate>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->TutorialPanel->active_in_hierarchy());
+    EXPECT_FALSE(at("LevelMode")->active_self());
+    tutorial->Skip();
+    frames(2);
+    ASSERT_EQ(engine.active_scene_index(), 0);
+    seconds(5.2);
+    ASSERT_EQ(engine.active_scene_index(), 1);
+    frames(3);
+    ASSERT_EQ(engine.active_scene_index(), 1);
+    EXPECT_EQ(store().get_string(keys::TutorialDone), "Done");
+
+    at("Menu")->send_message("ShowTutorial");
+    frames(4);
+    ASSERT_EQ(engine.active_scene_index(), 2);
+    frames(2);
+    EXPECT_TRUE(at("Tutorial Run/Tutorial")->get_component<NewTutorialUpdate>()->TutorialPanel->active_in_hierarchy());
+}
+
+}  // namespace

@@ -42,6 +42,9 @@ protected:
 
     void SetUp() override {
         set_store(Store::open_in_memory());
+        // A player past the tutorial (without its keys the menu's start-up leads to it).
+        store().set_string(keys::Tutorial, keys::Done);
+        store().set_string(keys::TutorialDone, keys::Done);
         reset_device_settings();
         DailyReward::set_clock([] { return 20000; });
         dt = 0.05;

@@ -14,7 +14,7 @@ using namespace vt;
 using namespace vt::game;
 using vt::game::test::MenuTest;
 
-TEST_F(MenuTest, AFreshInstallStartsOnTheMainPanelWithItsSettingsStored) {
+TEST_F(MenuTest, AStartAfterTheTutorialShowsTheMainPanelWithItsSettingsStored) {
     LogCapture log;
     open_menu();
     EXPECT_EQ(panels(), "0");
@@ -22,8 +22,7 @@ TEST_F(MenuTest, AFreshInstallStartsOnTheMainPanelWithItsSettingsStored) {
     Store& s = store();
     EXPECT_EQ(s.get_int(keys::Coins, -1), 0);
     EXPECT_EQ(s.get_string(keys::Audio), "On");
-    EXPECT_EQ(s.get_string(keys::Tutorial), "Done");
-    EXPECT_EQ(s.get_string(keys::TutorialDone), "Done");
+    EXPECT_EQ(engine.active_scene_index(), 1);
     EXPECT_EQ(text("Sound Label"), "SOUND ON");
     EXPECT_EQ(get<Image>("Sound")->sprite, assets().sprite("sound-on"));
     EXPECT_FALSE(audio::paused());
@@ -202,16 +201,42 @@ TEST_F(MenuTest, ParticlesShowUpToTheThreshold) {
     EXPECT_FALSE(shown("Particles 0") || shown("Particles 1"));
 }
 
-TEST_F(MenuTest, TheTutorialReplayReloadsTheMenuWithoutTheTutorialFlags) {
-    open_menu();
-    menu()->ShowTutorial();
-    EXPECT_EQ(panels(), "5");
-    EXPECT_FALSE(store().has_key(keys::Tutorial));
-    EXPECT_FALSE(store().has_key(keys::TutorialDone));
-    LogCapture log;
-    frames(1);
-    EXPECT_TRUE(log.contains("scene 1 \"Menu\" loaded"));
-    EXPECT_TRUE(store().has_key(keys::Tutorial));  // the new start-up writes them again
+// A fresh install's menu stores its settings, then leads to the tutorial in campaign level 1's
+// map; so does the settings' replay, through a reload of the menu.
+TEST_F(MenuTest, AFirstStartAndTheTutorialReplayLeadToTheTutorialInCampaignLevelOnesMap) {
+    for (bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "replay" : "first start");
+        store().delete_all();
+        store().set_int(keys::CurrentLevel, 5);  // what an earlier launch left
+        store().set_int(keys::Mode, 3);
+        if (replay) {
+            store().set_string(keys::Tutorial, keys::Done);
+            store().set_string(keys::TutorialDone, keys::Done);
+            open_menu();
+            ASSERT_EQ(engine.active_scene_index(), 1);
+            menu()->ShowTutorial();
+            EXPECT_EQ(panels(), "5");
+            EXPECT_FALSE(store().has_key(keys::Tutorial));
+            EXPECT_FALSE(store().has_key(keys::TutorialDone));
+            frames(1);
+            ASSERT_EQ(engine.active_scene_index(), 1);
+        } else {
+            engine.load_scene_now(0);
+            engine.load_scene_now(1);
+        }
+        EXPECT_EQ(panels(), "5");  // the loading notice
+        Store& s = store();
+        EXPECT_EQ(s.get_int(keys::Coins, -1), 0);
+        EXPECT_EQ(s.get_string(keys::Audio), "On");
+        EXPECT_TRUE(s.has_key(keys::Quality));
+        frames(1);
+        EXPECT_EQ(engine.active_scene_index(), 2);
+        EXPECT_EQ(s.get_int(keys::CurrentLevel, -1), 1);
+        EXPECT_EQ(s.get_int(keys::Mode, -1), 0);
+        EXPECT_EQ(s.get_int(keys::CurrentWeather, -1), 1);
+        EXPECT_FALSE(s.has_key(keys::Tutorial));
+        EXPECT_FALSE(s.has_key(keys::TutorialDone));
+    }
 }
 
 TEST_F(MenuTest, LinksOpenThroughTheDevicesOpenerAndHeadlessRunsLogThem) {
