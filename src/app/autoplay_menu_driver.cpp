@@ -91,6 +91,13 @@ void MenuDriver::think(AutoplayInput& hands, double now) {
     // run must not depend on the date).
     if (const ScreenButton* close = screen_.find("HideClaimPanel")) return tap(hands, *close);
     if (shop_ != ShopStep::done && shop_step(hands)) return;
+    // The pick led to the shop instead of the briefing: the menu asks for a better gun than the
+    // coins buy (a still mission with a gun that does not reach its targets).
+    if (picked_ && screen_.find("CustomGunSelect")) {
+        outcome_ = Outcome::locked;
+        problem_ = "mission " + mission_name(*mission_) + " needs a gun that reaches its targets: the menu shows the shop";
+        return;
+    }
     mission_step(hands);
 
 }
@@ -224,6 +231,7 @@ bool MenuDriver::mission_step(AutoplayInput& hands) {
             return true;
         }
         tap(hands, *pick);
+        picked_ = true;
         return true;
     }
     // The mode selection: our family's card.

@@ -53,6 +53,7 @@ private:
     std::vector<game::GunRow> guns_;
     ScreenReader screen_;
     Outcome outcome_ = Outcome::working;
+    bool picked_ = false;  // the mission's button was tapped
     std::string problem_;
     double now_ = 0, next_tap_ = 0;
     // The shop visit.

@@ -38,6 +38,17 @@ TEST(Autoplay, WinsCampaignLevelOneAndAZombieMissionFromAFreshDataFolder) {
     }
 }
 
+// A new player's pistol does not reach a still mission's targets: the menu shows the shop's rifle
+// step instead of the mission, and the bot, whose coins buy no such rifle, says so.
+TEST(Autoplay, AStillMissionIsNotEnteredWithAGunThatCannotWinIt) {
+    vt::test::TempDir tmp;
+    const std::string dir = (tmp.path() / "data").string();
+    const vt::test::Run r = run_vantage({"--data-dir", dir, "--headless", "--autoplay", "--mission", "still:1", "--dt", kFrame});
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_EQ(r.out, "mission still:1 needs a gun that reaches its targets: the menu shows the shop\n");
+    EXPECT_EQ(run_vantage({"--data-dir", dir, "store", "get", "StillLevel2"}).exit_code, 1);
+}
+
 TEST(Autoplay, RefusesAMissionThatDoesNotExistWithOneLine) {
     vt::test::TempDir tmp;
     const std::string dir = (tmp.path() / "data").string();

@@ -97,6 +97,11 @@ struct MissionSelectionFields {
     std::vector<Ref<GameObject>> LevelsArrowStillLevels;
     std::vector<std::string> StillObjectives;    // by mission - 1
     Ref<GameObject> StillMissionsStartButton;
+    // What a still mission needs of the gun: the reach of its farthest target, in metres, and the
+    // range of each gun by gun index (the gun table's). A gun that falls short opens the shop's
+    // step for the still missions' rifle instead of the briefing; 0 or no range: no check.
+    float StillMissionReach = 0.f;
+    std::vector<float> GunRanges;
     std::int32_t CurrentSelectedZombieMission = 0;
     std::vector<Ref<Button>> ZombieLevels;
     std::vector<Ref<GameObject>> LevelsArrowZombie;
@@ -110,7 +115,8 @@ BOOST_DESCRIBE_STRUCT(MissionSelectionFields, (),
                        CurrentGunText, CurrentGunName, LevelReward, Xp, LevelStartButton, Challenges,
                        ChallengeReward, ChallengeXp, ChallengeStartButton, ChallengeObjectives,
                        CurrentSelectedStillMission, StillLevels, LevelsArrowStillLevels, StillObjectives,
-                       StillMissionsStartButton, CurrentSelectedZombieMission, ZombieLevels, LevelsArrowZombie,
+                       StillMissionsStartButton, StillMissionReach, GunRanges, CurrentSelectedZombieMission,
+                       ZombieLevels, LevelsArrowZombie,
                        ZombieObjectives, ZombieStartButton, CurrentClickedIndex, index))
 
 class MenuManager : public ZU::ZU_Behaviour, public MenuPanelFields, public MissionSelectionFields {
@@ -208,6 +214,9 @@ private:
     Text* sound_label() const;
     void restart_campaign_level_five();
     void start_tutorial();
+    // Whether the selected gun reaches a still mission's targets; when not, the shop's rifle step
+    // is shown (with back leading to the still-mission list) and the answer is false.
+    bool still_gun_check();
 
     // Briefing parts.
     void fill_campaign_briefing(std::int32_t level);

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/shown.h"
+#include "game/menu/trainer_main_menu.h"
 #include "game/progress/progress_keys.h"
 
 namespace vt::game {
@@ -245,9 +246,33 @@ void MenuManager::SelectZombieLevel() {
                   StartButton::Zombie);
 }
 
+// A still mission is shot from afar: the starting pistol does not reach its targets and the
+// mission could never end. Such a gun leads to the shop's step for the still missions' rifle
+// rather than to a mission that cannot be won.
+bool MenuManager::still_gun_check() {
+    const std::int32_t g = store().get_int(keys::CurrentSelectedGun, 0);
+    if (StillMissionReach <= 0.f) return true;
+    if (g < 0 || g >= static_cast<std::int32_t>(GunRanges.size())) {
+        logf("'{}': no range for gun {} (GunRanges has {}); the still mission is not checked", game_object().name(), g,
+             GunRanges.size());
+        return true;
+    }
+    const float range = GunRanges[static_cast<std::size_t>(g)];
+    if (range >= StillMissionReach) return true;
+    logf("the selected gun reaches {} m, the still missions' targets stand up to {} m away: the shop's rifle step",
+         number_text(range), number_text(StillMissionReach));
+    if (TrainerMainMenu* hints = TrainerMainMenu::Instance())
+        hints->ShowSniperStep();
+    else
+        EnablePanel(kShopPanel);
+    CurrentActivePanel = kStillPanel + 1;  // back returns to the still-mission list
+    return false;
+}
+
 void MenuManager::SelectStillLevel() {
     const std::int32_t m = pressed_mission_number("still mission");
     if (m == 0) return;
+    if (!still_gun_check()) return;
     CurrentSelectedStillMission = m;
     Store& s = store();
     s.set_int(keys::CurrentStillLevel, m);
@@ -310,6 +335,7 @@ void MenuManager::LateZombieStart() {
 }
 
 void MenuManager::LateStartStillMissions() {
+    if (!still_gun_check()) return;  // the gun was changed after the briefing
     EnablePanel(kLoadingPanel);
     engine().load_scene(still_scene(CurrentSelectedStillMission));
 }

@@ -61,13 +61,10 @@ void TrainerMainMenu::CheckStatus() {
     }
 
     if (s.has_key(keys::BuySniper)) {
-        set_all_shown(ObjectsToEnable_04, true);
-        if (menu) menu->EnablePanel(MenuManager::kShopPanel);
         for (const Ref<Button>& b : Guns)
             if (b) b->interactable = false;
         if (kSniperGun < static_cast<int>(Guns.size()) && Guns[kSniperGun]) Guns[kSniperGun]->interactable = true;
-        press_gun(kSniperGun);
-        if (GameObject* models = WeaponModels.get()) models->set_active(true);
+        ShowSniperStep();
     } else {
         set_all_shown(ObjectsToEnable_04, false);
     }
@@ -81,6 +78,13 @@ void TrainerMainMenu::CheckStatus() {
     } else {
         set_all_shown(Generic_Missions_05, false);
     }
+}
+
+void TrainerMainMenu::ShowSniperStep() {
+    set_all_shown(ObjectsToEnable_04, true);
+    if (MenuManager* menu = MenuManager::Instance()) menu->EnablePanel(MenuManager::kShopPanel);
+    press_gun(kSniperGun);
+    if (GameObject* models = WeaponModels.get()) models->set_active(true);
 }
 
 void TrainerMainMenu::GunBought() {

@@ -44,13 +44,17 @@ public:
 
     void CheckStatus();
     void GunBought();
+    // The shop on the still missions' rifle with its hint, as the "BuySniper" step shows it, but
+    // with every gun tab left as it is (the menu sends a player here whose gun cannot win a still
+    // mission).
+    void ShowSniperStep();
 
     void start() override;
 
     BOOST_DESCRIBE_CLASS(TrainerMainMenu, (ZU::ZU_Behaviour),
                          (ObjectsToEnable_01, ObjectsToEnable_02, ObjectsToEnable_03, MissionButton, BgImage,
                           DisbaleColor, ObjectsToEnable_04, Guns, WeaponModels, Generic_Missions_05, Show_01, Show_02,
-                          CheckStatus, GunBought),
+                          CheckStatus, GunBought, ShowSniperStep),
                          (), ())
 
 private:

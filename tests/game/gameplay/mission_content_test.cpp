@@ -3,7 +3,9 @@
 // the player stands on the ground and the counter shows the mission's total.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "ai/ai_health.h"
@@ -28,6 +30,8 @@
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/mode_manager.h"
 #include "game/menu/menu_manager.h"
+#include "game/menu/trainer_main_menu.h"
+#include "game/weapons/gun_table.h"
 #include "game/objectives/cam_transition.h"
 #include "game/objectives/door_manager.h"
 #include "game/objectives/new_tutorial_update.h"
@@ -545,6 +549,44 @@ TEST_F(MissionContentTest, AFirstStartLeadsToTheTutorialAndItsSkipToTheMenuAndTh
     ASSERT_EQ(engine.active_scene_index(), 2);
     frames(2);
     EXPECT_TRUE(at("Tutorial Run/Tutorial")->get_component<NewTutorialUpdate>()->TutorialPanel->active_in_hierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's check of the gun before a still mission: the reach it asks for covers every still
+// mission's targets from where the player stands, the starting pistol falls short of it, the
+// rifle of the shop's still-mission step reaches it, and the ranges are the gun table's.
+TEST_F(MissionContentTest, TheStillMissionsReachCoversEveryTargetAndTheShopsStepLeadsToAGunThatWins) {
+    const MenuManager* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    const float reach = menu->StillMissionReach;
+    const std::vector<float> ranges = menu->GunRanges;
+    const std::size_t missions = menu->StillObjectives.size();
+    Problems problems;
+    const std::vector<GunRow> guns = load_gun_table(find_content_dir(), problems);
+    ASSERT_EQ(ranges.size(), guns.size());
+    for (std::size_t g = 0; g < guns.size(); ++g) EXPECT_FLOAT_EQ(ranges[g], guns[g].range) << guns[g].name;
+    EXPECT_LT(ranges[0], reach) << "the starting pistol";
+    EXPECT_GE(ranges[TrainerMainMenu::kSniperGun], reach) << "the shop's still-mission rifle";
+
+    float farthest = 0.f;
+    for (std::size_t s = 1; s <= missions; ++s) {
+        SCOPED_TRACE(s);
+        store().set_int(keys::Mode, static_cast<int>(Mode::Still));
+        store().set_int(keys::CurrentStillLevel, static_cast<int>(s));
+        engine.load_scene_now(s % 2 == 1 ? 6 : 5);
+        frames(2);
+        const auto* counter = at("Still Missions/Still " + std::to_string(s) + "/Counter")->get_component<EnemyCountManager>();
+        const Vec3 eye = engine.find_object_of_type<PlayerWalker>()->transform().position();
+        for (const Ref<GameObject>& target : counter->AllEnemy) {
+            const float d = glm::length(target->transform().position() - eye);
+            EXPECT_LE(d, reach) << target->name();
+            farthest = std::max(farthest, d);
+        }
+    }
+    std::printf("the farthest still-mission target: %.1f m\n", farthest);
 }
 
 }  // namespace

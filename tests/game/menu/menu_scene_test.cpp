@@ -10,6 +10,7 @@
 #include "engine/reflect/scene_loader.h"
 #include "engine/ui/rect_layout.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/menu/trainer_main_menu.h"
 #include "game/menu/weapon_navigation_new.h"
 #include "game/weapons/gun_table.h"
 #include "menu_fixture.h"
@@ -147,6 +148,35 @@ TEST_F(MenuSceneTest, TheSnipersHintStepOpensTheShopOnTheSnipersGunByItsOwnButto
     EXPECT_TRUE(shown("Canvas/Panels/Shop Panel/Hint Sniper"));
     EXPECT_TRUE(menu()->Weapons->active_self());
     EXPECT_FALSE(shown("Canvas/Panels/Main Panel/Hint Mission"));
+}
+
+// A player whose gun cannot reach a still mission's targets is shown the shop's step for the
+// still missions' rifle instead of the briefing, and back leads to the list; with the rifle chosen
+// the briefing opens and the mission starts.
+TEST_F(MenuSceneTest, AStillMissionPickedWithTheStartingPistolLeadsToTheShopsRifleStepNotToTheMission) {
+    engine.load_scene_now(1);
+    frames(1);
+    tap("Daily Reward/Dialog/Close");
+    tap("Canvas/Panels/Main Panel/Play");
+    tap("Canvas/Panels/Mode Panel/Mode Cards/Still Missions");
+    EXPECT_EQ(panels(), "11");
+    tap("Canvas/Panels/Still Panel/Missions/1");
+    EXPECT_EQ(panels(), "7");
+    EXPECT_EQ(WeaponNavigationNew::Instance()->CurrentIndex, TrainerMainMenu::kSniperGun);
+    EXPECT_TRUE(shown("Canvas/Panels/Shop Panel/Hint Sniper"));
+    EXPECT_TRUE(menu()->Weapons->active_self());
+    tap("Canvas/Panels/Shop Panel/Back");
+    EXPECT_EQ(panels(), "11");
+    seconds(1);
+    EXPECT_EQ(engine.active_scene_index(), 1) << "no mission was started";
+
+    store().set_string("WeaponIsUnlock3", keys::UnLocked);
+    store().set_int(keys::CurrentSelectedGun, TrainerMainMenu::kSniperGun);
+    tap("Canvas/Panels/Still Panel/Missions/1");
+    EXPECT_EQ(panels(), "3");
+    tap("Canvas/Panels/Briefing Panel/Start Still");
+    seconds(0.9);
+    EXPECT_EQ(engine.active_scene_index(), 6);
 }
 
 TEST_F(MenuSceneTest, APlayersTapsGoFromTheSplashToCampaignLevelOneAndBackWithTheRewardPaid) {
