@@ -2,6 +2,8 @@
 // the store creates none, and --version answers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -70,4 +72,29 @@ TEST(CommandLine, TheMonkeySoakPlaysEverySceneUnderRandomInputAndReplaysBySeed) 
 
     for (const char* bad : {"0", "-1", "soon", "inf"})
         EXPECT_EQ(run_vantage({"--data-dir", (tmp.path() / "bad").string(), "--monkey", bad}).exit_code, 2) << bad;
+}
+
+// A window where sound goes through ALSA: without a sound card the game says once that there is
+// no sound, and the ALSA library's own error lines do not reach the terminal.
+TEST(CommandLine, WithoutASoundCardTheWindowSaysOnceThatThereIsNoSound) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb";
+    vt::test::TempDir tmp;
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa xvfb-run -a " +
+                                vt::test::shell_quoted(VT_VANTAGE_EXE) + " --data-dir " +
+                                vt::test::shell_quoted((tmp.path() / "data").string()) +
+                                " --window 160x90 --frames 3 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    if (out.find("window: 160x90") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    const bool silent = out.find("no sound") != std::string::npos;
+    EXPECT_TRUE(silent || out.find("sound: ") != std::string::npos) << out;
+    if (silent) {
+        EXPECT_EQ(out.find("no sound"), out.rfind("no sound")) << out;
+    }
 }

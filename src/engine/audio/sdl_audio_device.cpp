@@ -7,9 +7,39 @@
 
 #include "engine/core/log.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace vt {
 
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card the ALSA library (which SDL loads when it tries ALSA) prints its own
+// errors to standard error, line after line; the game says once that there is no sound instead.
+// The library stays loaded so that its handler is still set when SDL opens it.
+void quiet_alsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+        if (!lib) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto* set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&ignore_alsa_message);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(int sample_rate, double ahead_seconds) {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logf("no sound: audio cannot start ({})", SDL_GetError());
         return nullptr;
