@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <regex>
 
 #include "engine/storage/temp_dir.h"
@@ -97,4 +99,31 @@ TEST(CommandLine, WithoutASoundCardTheWindowSaysOnceThatThereIsNoSound) {
     if (silent) {
         EXPECT_EQ(out.find("no sound"), out.rfind("no sound")) << out;
     }
+}
+
+// The README's synopsis names every option that `vantage --help` lists.
+TEST(CommandLine, TheReadmesSynopsisNamesEveryOptionOfTheHelp) {
+    const char* source = std::getenv("VT_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::filesystem::path(source) / "README.md");
+    ASSERT_TRUE(in) << "no README.md";
+    std::string synopsis, line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("## The `vantage` command line")) inside = true;
+        else if (inside && line.starts_with("- ")) break;
+        else if (inside) synopsis += line + "\n";
+    }
+    ASSERT_FALSE(synopsis.empty());
+    const vt::test::Run help = run_vantage({"--help"});
+    const std::regex option("^  (--[a-z-]+)");
+    std::istringstream lines(help.out);
+    int options = 0;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, option)) continue;
+        ++options;
+        EXPECT_NE(synopsis.find(m[1].str()), std::string::npos) << m[1];
+    }
+    EXPECT_GT(options, 10) << help.out;
 }
