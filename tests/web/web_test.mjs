@@ -1,6 +1,7 @@
 // The browser build played by a script in headless chromium, as a new player meets it:
 //  1. at 1280x720 with a mouse: the page's first picture and the menu come up (the bytes sent and
-//     the times are printed), a pointer clicks through the menu into a mission, the sound runs
+//     the times are printed), the tutorial that a first start leads to is skipped back to the
+//     menu, a pointer clicks through the menu into a mission, the sound runs
 //     and is heard while the gun fires, and a value written to the store is written back;
 //  2. offline (the server stopped): a reload starts from the service worker's cache, reaches the
 //     menu, and the value is still there (and QUIT in the menu leaves the page on the menu);
@@ -81,6 +82,7 @@ async function waitFor(page, fn, arg, ms) {
 }
 const logHas = (t) => window.vtLog && window.vtLog.some((l) => l.includes(t));
 const waitForLog = (page, text, ms) => waitFor(page, logHas, text, ms);
+const logCount = (page, text) => page.evaluate((t) => (window.vtLog || []).filter((l) => l.includes(t)).length, text).catch(() => 0);
 const scene = (page) => page.evaluate(() => (window.Module && Module.calledRun) ? Module.ccall("vt_web_scene", "number", [], []) : -1);
 
 // How much of the page's picture is not one flat colour (0..1), measured in the page itself.
@@ -143,6 +145,18 @@ async function touchPoints(page, type, points) {
   });
 }
 
+// A first start (no progress yet) goes on from the menu to the tutorial: skipped, it leads through
+// the loading scene back to the menu. True when there was none or it was skipped.
+async function pastTutorial(page, touch) {
+  if (!await waitForLog(page, "Tutorial Start", 3000)) return true;
+  const menus = await logCount(page, 'scene 1 "Menu" loaded');
+  if (!await waitForLog(page, 'scene 2 "Map 2" loaded', 60000)) return false;
+  await sleep(1500);
+  if (!await press(page, "Skip", touch)) return false;
+  return waitFor(page, ([t, n]) => window.vtLog.filter((l) => l.includes(t)).length > n,
+                 ['scene 1 "Menu" loaded', menus], 60000);
+}
+
 // From the menu into campaign level 1: the daily reward's panel first, if it shows.
 async function intoCampaignOne(page, touch) {
   await press(page, "Close", touch);
@@ -178,6 +192,7 @@ try {
   if (!check(menu, "the menu loads"))
     console.log(await page.evaluate(() => `owner ${window.vtOwner}, store ${window.vtStore}, log:\n` + (window.vtLog || []).join("\n")));
   figure(`first visit: ${bytesServed()} bytes sent, first picture ${firstPicture.toFixed(2)} s, menu ${menuSeconds.toFixed(1)} s`);
+  check(await pastTutorial(page, false), "a first start leads to the tutorial, and its skip to the menu");
   await sleep(2500);
   const look = await variety(page, `${outDir}/menu.png`);
   check(look.distinct > 20 && look.flat < 0.9, `the menu is drawn (${look.distinct} colours, ${(look.flat * 100).toFixed(0)}% the most common)`);
@@ -257,7 +272,7 @@ try {
   await startServer();
   const phone = await openPage({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await phone.goto(url, { waitUntil: "load", timeout: 120000 });
-  check(await waitForLog(phone, 'scene 1 "Menu" loaded', 180000), "the phone reaches the menu");
+  check(await waitForLog(phone, 'scene 1 "Menu" loaded', 180000) && await pastTutorial(phone, true), "the phone reaches the menu");
   await sleep(1500);
   await phone.screenshot({ path: `${outDir}/phone-menu.png` });
   const inside = await intoCampaignOne(phone, true);
@@ -304,7 +319,8 @@ try {
     Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("storage is blocked", "SecurityError"); } });
   });
   await blocked.goto(url, { waitUntil: "load", timeout: 120000 });
-  const plays = await waitForLog(blocked, 'scene 1 "Menu" loaded', 180000);
+  // Without storage every start is a first start: past the tutorial, the menu.
+  const plays = await waitForLog(blocked, 'scene 1 "Menu" loaded', 180000) && await pastTutorial(blocked, false);
   await sleep(7000);
   const notice = await blocked.evaluate(() => getComputedStyle(document.getElementById("message")).display);
   const under = plays && await press(blocked, "Close", false) && await press(blocked, "Play", false) && await locate(blocked, "Campaign");
