@@ -17,7 +17,10 @@ void logf(fmt::format_string<A...> f, A&&... args) {
     log(fmt::format(f, std::forward<A>(args)...));
 }
 
-// Appends every line to this file as well (empty path: stop). Returns false when it cannot be opened.
+// Appends every line to this file as well (empty path: stop). Returns false when it cannot be
+// opened or is not a regular file (a pipe or a device is never opened to wait on). A line the
+// file does not take (a full disk) goes to standard error instead, the first such failure says
+// so there once, and every later line tries the file again, so the log goes on once there is room.
 bool set_log_file(const std::filesystem::path& path);
 // Standard error can be silenced (tests that expect many lines); files and captures still get them.
 void set_log_to_stderr(bool on);

@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/store.h"
+#include "support/hostile_fs.h"
 #include "temp_dir.h"
 
 namespace vt {
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using test::read_file;
 using test::TempDir;
 using test::write_file;
+using test::FileSizeLimit;
 
 std::string integrity(const fs::path& file) {
     sqlite3* db = nullptr;
@@ -233,26 +235,6 @@ TEST(StoreFaults, UnusableFolderLeavesTheSessionInMemory) {
         EXPECT_NE(cap.lines()[0].find("in memory"), std::string::npos) << cap.lines()[0];
     }
 }
-
-// Limits the size of any file this process writes, so the next large write fails like a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t old_handler_;
-};
 
 TEST(StoreFaults, FailedWriteIsLoggedAndChangesNothing) {
     TempDir dir;
