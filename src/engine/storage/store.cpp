@@ -117,7 +117,21 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& data_dir) {
         s->use_memory();
         return s;
     }
-    if (!s->open_file(data_dir / kFileName)) s->use_memory();
+    const fs::path file = data_dir / kFileName;
+    // A pipe would block the open until somebody writes to it, a device may never end, a folder is
+    // no database: the store and its side files are regular files or absent.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path p = file.string() + suffix;
+        const fs::file_status st = fs::symlink_status(p, ec);
+        if (!ec && fs::exists(st) && !fs::is_regular_file(fs::status(p, ec))) {
+            logf("progress store: {} is not a regular file; it is left as it is and progress of this session is "
+                 "kept in memory only",
+                 p.string());
+            s->use_memory();
+            return s;
+        }
+    }
+    if (!s->open_file(file)) s->use_memory();
     return s;
 }
 
@@ -205,8 +219,59 @@ bool Store::open_file(const std::filesystem::path& path) {
     }
     if (a.result == OpenResult::Damaged) return replace_damaged(path, a.reason);
     disconnect();
+    // A store that can be read but not written (a read-only volume, a file without write
+    // permission) is read into memory and played on there.
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && load_read_only(path)) {
+        logf("progress store: {} cannot be written ({}); its progress is read, and what this session changes is "
+             "kept in memory only",
+             path.string(), a.reason);
+        return true;
+    }
     logf("progress store: cannot use {} ({}); progress of this session is kept in memory only",
          path.string(), a.reason);
+    return false;
+}
+
+bool Store::load_read_only(const std::filesystem::path& path) {
+    // Plainly first; a store in write-ahead mode on a volume where its shared index cannot be
+    // made is read as it stands (nobody can write it there either).
+    std::string plain = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') plain += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else plain += c;
+    }
+    plain += "?mode=ro";
+    for (const std::string& uri : {plain, plain + "&immutable=1"}) {
+        sqlite3* from = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &from, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::vector<std::string> check;
+        if (rc == SQLITE_OK) rc = query(from, "PRAGMA quick_check", &check);
+        if (rc != SQLITE_OK || check.size() != 1 || check[0] != "ok") {
+            sqlite3_close_v2(from);
+            continue;
+        }
+        use_memory();
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_stmt* into = nullptr;
+        rc = sqlite3_prepare_v2(from, "SELECT name, kind, value FROM entries", -1, &rows, nullptr);
+        if (rc == SQLITE_OK && db_)
+            rc = sqlite3_prepare_v2(db_, "INSERT INTO entries (name, kind, value) VALUES (?1, ?2, ?3)", -1, &into,
+                                    nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            for (int i = 0; i < 3; ++i) sqlite3_bind_value(into, i + 1, sqlite3_column_value(rows, i));
+            rc = sqlite3_step(into) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            sqlite3_reset(into);
+        }
+        sqlite3_finalize(rows);
+        sqlite3_finalize(into);
+        sqlite3_close_v2(from);
+        if (rc == SQLITE_DONE && db_) {
+            read_only_ = true;
+            return true;
+        }
+        use_memory();  // nothing half-copied stays
+    }
     return false;
 }
 

@@ -4,8 +4,10 @@
 // before it returns, and every read goes to the database (no copy of the values is kept here).
 //
 // Faults never reach the caller: a damaged file is moved aside and a fresh store takes its place,
-// a folder that cannot be written leaves the session on an in-memory store, and a failed write is
-// logged and leaves the store as it was.
+// a folder that cannot be written leaves the session on an in-memory store (a file there that can
+// be read but not written is read into it first, said in one line), a pipe, device or folder in
+// the file's place is left alone for an in-memory store, and a failed write is logged and leaves
+// the store as it was.
 //
 // Several writes that belong together (a mission's unlock with its reward) go in one batch: they
 // are committed together or not at all, in one durable commit.
@@ -109,6 +111,8 @@ public:
     // The database file; empty for a store that lives in memory.
     const std::filesystem::path& file() const { return file_; }
     bool in_memory() const { return file_.empty(); }
+    // A store that was read from a file that cannot be written: it lives in memory from there on.
+    bool read_only() const { return read_only_; }
 
 private:
     struct Statements {
@@ -130,6 +134,7 @@ private:
     void disconnect();
     void use_memory();
     bool open_file(const std::filesystem::path& path);
+    bool load_read_only(const std::filesystem::path& path);
     bool replace_damaged(const std::filesystem::path& path, const std::string& reason);
     bool begin_batch();
     bool end_batch(bool commit);
@@ -155,6 +160,7 @@ private:
     ReadCheck read_check_;
     std::set<std::string, std::less<>> refused_;  // keys whose unreadable value was reported
     std::filesystem::path file_;
+    bool read_only_ = false;
 };
 
 const char* type_name(Store::Type type);

@@ -167,18 +167,21 @@ int run_store_tool(const std::vector<std::string>& args, const std::filesystem::
         }
     }
 
-    // Reading a folder that holds no store finds no keys; it does not make one.
-    const bool reading = cmd == "dump" || cmd == "get";
+    // A folder that holds no store has no keys to read or delete; only a write makes one.
     std::error_code ec;
-    if (reading && !std::filesystem::is_regular_file(data_dir / Store::kFileName, ec)) {
-        if (cmd == "dump") return 0;
+    if (cmd != "set" && !std::filesystem::exists(data_dir / Store::kFileName, ec)) {
+        if (cmd != "get") return 0;
         err << "store: no key '" << args[1] << "' (there is no store in " << data_dir.string() << ")\n";
         return 1;
     }
 
     const auto store = Store::open(data_dir);
-    if (store->in_memory()) {
+    if (store->in_memory() && !store->read_only()) {
         err << "store: cannot use the store in " << data_dir.string() << "\n";
+        return 1;
+    }
+    if (store->read_only() && cmd != "dump" && cmd != "get") {
+        err << "store: the store in " << data_dir.string() << " cannot be written; nothing changed\n";
         return 1;
     }
 

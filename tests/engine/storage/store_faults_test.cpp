@@ -342,3 +342,55 @@ TEST(StoreFaults, ValuesAnotherProgramStoredOutsideTheirTypeReadAsAbsentWithOneL
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(StoreFaults, APipeInTheStoresPlaceIsLeftAloneWithOneLineInsteadOfBlocking) {
+    for (const char* name : {"progress.db", "progress.db-wal", "progress.db-shm"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        ASSERT_EQ(mkfifo((dir.path() / name).c_str(), 0600), 0);
+        // Opened in a child under an alarm: a store that waits on the pipe fails instead of hanging.
+        const int result = test::within(20, [&] {
+            LogCapture cap;
+            auto s = Store::open(dir.path());
+            if (!s->in_memory() || !s->set_int("Coins", 3) || s->get_int("Coins") != 3) return 1;
+            if (cap.lines().size() != 1 || cap.count("is not a regular file") != 1) return 2;
+            return 0;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(fs::is_fifo(dir.path() / name));
+    }
+}
+
+TEST(StoreFaults, AStoreThatCanBeReadButNotWrittenIsReadAndPlayedOnInMemory) {
+    TempDir dir;
+    {
+        auto s = Store::open(dir.path() / "data");
+        ASSERT_TRUE(s->set_int("Coins", 77));
+        ASSERT_TRUE(s->set_string("Level2", "Done"));
+    }
+    const std::string before = read_file(dir.path() / "data" / Store::kFileName);
+    {
+        test::ReadOnlyView view(dir.path() / "data", dir.path() / "view");
+        if (!view.ok()) GTEST_SKIP() << "no way to make a read-only folder here";
+        LogCapture cap;
+        auto s = Store::open(view.path());
+        EXPECT_TRUE(s->read_only());
+        EXPECT_EQ(s->get_int("Coins"), 77);
+        EXPECT_EQ(s->get_string("Level2"), "Done");
+        // Played on in memory: writes are kept for the session, and said nothing more of.
+        EXPECT_TRUE(s->set_int("Coins", 78));
+        EXPECT_EQ(s->get_int("Coins"), 78);
+        EXPECT_EQ(s->entries().size(), 2u);
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("cannot be written"), std::string::npos) << cap.lines()[0];
+        EXPECT_NE(cap.lines()[0].find("its progress is read"), std::string::npos) << cap.lines()[0];
+    }
+    EXPECT_EQ(read_file(dir.path() / "data" / Store::kFileName), before);
+    EXPECT_EQ(Store::open(dir.path() / "data")->get_int("Coins"), 77);
+}
+
+}  // namespace
+}  // namespace vt

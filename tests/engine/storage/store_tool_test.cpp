@@ -5,6 +5,7 @@
 #include <bit>
 #include <sstream>
 
+#include "support/hostile_fs.h"
 #include "temp_dir.h"
 
 namespace vt {
@@ -137,6 +138,28 @@ TEST_F(StoreTool, UnusableDataFolderIsAnErrorNotASilentSuccess) {
     const ToolRun r = run_in(dir_.path() / "file" / "data", {"set", "Coins", "int", "1"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("cannot use"), std::string::npos);
+}
+
+TEST_F(StoreTool, DeletingFromAFolderWithoutAStoreMakesNone) {
+    const std::filesystem::path none = dir_.path() / "none";
+    for (std::vector<std::string> args : {std::vector<std::string>{"delete", "Coins"}, {"clear"}}) {
+        const ToolRun r = run_in(none, args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(none));
+    }
+}
+
+TEST_F(StoreTool, AStoreThatCannotBeWrittenIsDumpedAndRefusesChanges) {
+    ASSERT_EQ(run({"set", "Coins", "int", "12"}).code, 0);
+    test::TempDir mount_at;
+    test::ReadOnlyView view(dir_.path(), mount_at.path() / "view");
+    if (!view.ok()) GTEST_SKIP() << "no way to make a read-only folder here";
+    const ToolRun dump = run_in(view.path(), {"dump"});
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(dump.out, "Coins\tint\t12\n");
+    const ToolRun set = run_in(view.path(), {"set", "Coins", "int", "13"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("cannot be written; nothing changed"), std::string::npos) << set.err;
 }
 
 }  // namespace
