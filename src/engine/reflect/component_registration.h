@@ -367,6 +367,14 @@ void register_properties(std::initializer_list<FieldInfo> properties) {
     Reflection::instance().refresh(info);
 }
 
+// Checks every staged T once its fields are read (see StagedCheck): `fn(T&, StagedCheck&)`.
+template <class T, class F>
+void register_staged_check(F fn) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from vt::Component");
+    const TypeInfo& info = TypeRegistry::instance().ensure<T>();
+    Reflection::instance().entry(info).check = [fn](Component& c, StagedCheck& check) { fn(static_cast<T&>(c), check); };
+}
+
 template <class T>
 struct ComponentRegistration {
     explicit ComponentRegistration(std::string_view name) { register_component<T>(name); }
@@ -379,6 +387,11 @@ struct ComponentRegistration {
 // Registers T under a name at start-up; use once, in T's .cpp, at namespace scope.
 #define VT_COMPONENT(T, NAME) \
     static const ::vt::ComponentRegistration<T> VT_DETAIL_CAT(vt_component_registration_, __COUNTER__) { NAME }
+
+// Declares T's check of its staged values at start-up: VT_STAGED_CHECK(T, function); use once, in
+// T's .cpp, at namespace scope.
+#define VT_STAGED_CHECK(T, FN) \
+    static const bool VT_DETAIL_CAT(vt_staged_check_registration_, __COUNTER__) = (::vt::register_staged_check<T>(FN), true)
 
 #define VT_DETAIL_PROPERTY(r, T, i, e)                                                                    \
     BOOST_PP_COMMA_IF(i)::vt::property<T, &T::BOOST_PP_TUPLE_ELEM(3, 1, e), &T::BOOST_PP_TUPLE_ELEM(3, 2, e)>( \

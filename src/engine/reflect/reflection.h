@@ -8,6 +8,8 @@
 // A designer field is either a public data member or a property: a value read with a getter and
 // written with a setter, for settings a component keeps behind setters so that a change takes
 // effect at once. Both read from and write to scene data the same way.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,8 +56,22 @@ struct OpSignature {
     bool (*accepts)(Component& c) = nullptr;
 };
 
+// What a component type's own check of its staged designer values says (ReflectedType::check):
+// values beyond what its type allows (sizes past their caps) and the objects it will make of its
+// own (pooled copies), which count against the file's limit like the file's own objects.
+class StagedCheck {
+public:
+    virtual ~StagedCheck() = default;
+    // A problem with a field, named by its path below the component's fields ("max_particles",
+    // "objRegistry/0/maxCount").
+    virtual void problem(std::string_view field, std::string message) = 0;
+    virtual void will_make(std::string_view field, std::size_t objects) = 0;
+};
+
 struct ReflectedType {
     const TypeInfo* info = nullptr;
+    // Runs on every staged component of the type once its fields are read; empty: none.
+    std::function<void(Component& c, StagedCheck& check)> check;
     // Every designer field: the described data members (described bases first), then the
     // properties of the base components (the furthest base first), then the type's own.
     std::vector<FieldInfo> fields;

@@ -387,6 +387,23 @@ void SceneStager::run_jobs(File& f) {
             }
             fi->read(c, value, here, *this);
         }
+        if (rt && rt->check) {
+            // The component's own rules for its values, at its place in the file.
+            struct Check final : StagedCheck {
+                SceneStager& stager;
+                const std::string& where;
+                Check(SceneStager& s, const std::string& w) : stager(s), where(w) {}
+                void problem(std::string_view field, std::string message) override {
+                    const std::string at = fmt::format("{}/{}", where, field);
+                    stager.problem(JsonLoc(at), std::move(message));
+                }
+                void will_make(std::string_view field, std::size_t objects) override {
+                    const std::string at = fmt::format("{}/{}", where, field);
+                    if (stager.room_for(objects, JsonLoc(at))) stager.made_ += objects;
+                }
+            } check(*this, job.where);
+            rt->check(c, check);
+        }
     }
     indexing_ = false;
     child_index_.clear();

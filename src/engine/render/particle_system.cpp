@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
@@ -10,6 +12,11 @@
 namespace vt {
 
 VT_COMPONENT(ParticleSystem, "ParticleSystem");
+VT_STAGED_CHECK(ParticleSystem, [](ParticleSystem& p, StagedCheck& check) {
+    if (p.max_particles > ParticleSystem::kMaxParticles)
+        check.problem("max_particles", fmt::format("{} particles is more than the {} one system may hold",
+                                                   p.max_particles, ParticleSystem::kMaxParticles));
+});
 
 void ParticleSystem::play() {
     if (!seeded_) {
@@ -38,7 +45,7 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::spawn(int count) {
-    const auto cap = static_cast<std::size_t>(std::max(max_particles, 0));
+    const auto cap = static_cast<std::size_t>(std::clamp(max_particles, 0, kMaxParticles));
     if (particles_.capacity() < cap) particles_.reserve(cap);
     const Transform& t = transform();
     const Vec3 origin = t.position();

@@ -5,7 +5,8 @@
 //
 // Playing emits rate_over_time particles per second; a system that is not looping stops emitting
 // after `duration` seconds. emit(n) adds n particles at once whether or not the system plays.
-// The particle store is sized once to max_particles, so simulation does not allocate.
+// The particle store is sized once to max_particles (capped at kMaxParticles), so simulation does
+// not allocate.
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
 public:
+    // Far above any effect's need: a system's store of this many is a few megabytes.
+    static constexpr int kMaxParticles = 100'000;
+
     float duration = 5.f;
     bool looping = true;
     bool play_on_awake = true;  // starts playing whenever it becomes enabled on an active object
@@ -37,7 +41,7 @@ public:
     float start_size = 1.f;
     Color start_color{1.f, 1.f, 1.f, 1.f};
     float gravity_modifier = 0.f;
-    int max_particles = 1000;
+    int max_particles = 1000;  // at most kMaxParticles (a scene that asks more is refused)
     float rate_over_time = 10.f;  // the constant emission rate, particles per second
     float shape_angle = 25.f;     // half-angle of the emission cone, degrees (180: every direction)
     std::uint32_t random_seed = 1;

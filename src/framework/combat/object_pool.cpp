@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/assert.h"
 #include "engine/core/engine.h"
@@ -14,6 +17,31 @@ namespace vt {
 
 VT_COMPONENT(ObjectPool, "ObjectPool");
 
+namespace {
+
+std::size_t objects_in(const GameObject& root) {
+    std::size_t n = 1;
+    for (const Transform* child : root.transform().children()) n += objects_in(child->game_object());
+    return n;
+}
+
+}  // namespace
+
+VT_STAGED_CHECK(ObjectPool, [](ObjectPool& pool, StagedCheck& check) {
+    for (std::size_t i = 0; i < pool.objRegistry.size(); ++i) {
+        const ObjectPool::PoolEntry& e = pool.objRegistry[i];
+        for (const auto& [name, value] : {std::pair{"maxCount", e.maxCount}, std::pair{"preWarm", e.preWarm}})
+            if (value > ObjectPool::kMaxCopies)
+                check.problem(fmt::format("objRegistry/{}/{}", i, name),
+                              fmt::format("{} copies is more than the {} one entry may make", value,
+                                          ObjectPool::kMaxCopies));
+        if (const GameObject* prefab = e.prefab.get())
+            check.will_make(fmt::format("objRegistry/{}/maxCount", i),
+                            static_cast<std::size_t>(std::clamp(e.maxCount, 1, ObjectPool::kMaxCopies)) *
+                                objects_in(*prefab));
+    }
+});
+
 ObjectPool* ObjectPool::Instance() { return SceneSingleton<ObjectPool>::instance(); }
 
 bool ObjectPool::check_entry(int index, PoolEntry& e) const {
@@ -25,9 +53,10 @@ bool ObjectPool::check_entry(int index, PoolEntry& e) const {
              game_object().name(), index, prefab->name());
         return false;
     }
-    if (e.maxCount < 1) {
-        logf("ObjectPool '{}': entry {} has a cap of {}; 1 is used", game_object().name(), index, e.maxCount);
-        e.maxCount = 1;
+    if (e.maxCount < 1 || e.maxCount > kMaxCopies) {
+        const std::int32_t used = std::clamp(e.maxCount, 1, kMaxCopies);
+        logf("ObjectPool '{}': entry {} has a cap of {}; {} is used", game_object().name(), index, e.maxCount, used);
+        e.maxCount = used;
     }
     if (e.preWarm < 0 || e.preWarm > e.maxCount) {
         logf("ObjectPool '{}': entry {} pre-warms {} copies; {} are made", game_object().name(), index, e.preWarm,

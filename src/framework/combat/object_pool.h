@@ -25,6 +25,11 @@ namespace vt {
 
 class ObjectPool : public Behaviour {
 public:
+    // Copies one entry may make at most, far above any effect's need (a scene that asks more is
+    // refused; a cap set from code is lowered to it, with one line). A scene's copies count
+    // against its object limit as its own objects do: each entry's cap times its prefab's objects.
+    static constexpr std::int32_t kMaxCopies = 4096;
+
     struct PoolEntry {
         Ref<GameObject> prefab;     // the template copied (a prefab, or an object of the scene);
                                     // none: a reserved place that spawns nothing
