@@ -1,6 +1,9 @@
 #include "engine/reflect/scene_event.h"
 
 #include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -226,7 +229,47 @@ void EventListBase::visit_refs(const RefVisitor& visit) {
         if (!e->listener) e->call.visit_refs(visit);
 }
 
+namespace {
+
+// Lists raised inside the calls of other lists (or of themselves), and whether a loop of them was
+// found: calls that raise their own list again (two objects whose enable events switch each other
+// off and on) would otherwise nest until the stack runs out. Past the depth no real chain of
+// events reaches, the raise is skipped, and so is every other raise until the outermost list
+// returns, so that the broken loop does no more work.
+constexpr int kMaxRaiseDepth = 32;
+int raise_depth = 0;
+bool loop_broken = false;
+
+}  // namespace
+
 void EventListBase::invoke_all(const Value& dynamic, const void* raw) {
+    if (loop_broken) return;
+    if (raise_depth >= kMaxRaiseDepth) {
+        loop_broken = true;
+        const BoundCall* first = nullptr;
+        for (const auto& e : entries_)
+            if (!e->dead && !e->listener) {
+                first = &e->call;
+                break;
+            }
+        std::string call;
+        if (first) {
+            const GameObject* target = first->object_target.get();
+            if (const Component* c = first->component_target.get()) target = &c->game_object();
+            call = fmt::format(": '{}' {}", target ? target->name() : std::string("(gone)"), first->name());
+        }
+        logf("event lists raise each other more than {} deep (a list's calls raise it again{}); the loop is broken "
+             "here and its remaining calls are skipped",
+             kMaxRaiseDepth, call);
+        return;
+    }
+    // Unwound whichever way the calls end.
+    struct Depth {
+        Depth() { ++raise_depth; }
+        ~Depth() {
+            if (--raise_depth == 0) loop_broken = false;
+        }
+    } depth;
     ++invoking_;
     // Calls added while the list runs wait for the next raise.
     for (std::size_t i = 0, n = entries_.size(); i < n; ++i) {

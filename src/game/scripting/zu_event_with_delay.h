@@ -4,7 +4,12 @@
 // raised inside the starting call, not even with a delay of 0 or less: at the earliest on the next
 // frame. Started events belong to this component: deactivating or destroying its object drops
 // them unraised; nothing else cancels them, and starting twice raises twice.
+//
+// Events that start their own list again more than once each time they are raised would multiply
+// every frame without end: a scene whose event starts itself twice is refused, and at run time more
+// than kMaxWaiting events waiting at once drops them all (one line), which breaks the loop.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -27,6 +32,8 @@ public:
 
     std::vector<ZU_EventWithDelayObject> events;
 
+    static constexpr int kMaxWaiting = 1000;
+
     void DoEvents();
     // Counted from 0. An index outside the records (negative included) starts nothing and writes
     // one log line.
@@ -41,6 +48,8 @@ private:
     // and skips it if the list no longer reaches that far.
     Routine DoEventWithDelay(std::size_t index);
     void start_record(std::size_t index);
+
+    std::int64_t dropped_in_frame_ = -1;  // the frame the waiting events were dropped in
 };
 
 }  // namespace vt::game::ZU::Utils

@@ -211,3 +211,35 @@ TEST_F(EventsTest, MessagesReachEveryComponentWithTheOperationAndNeedNoReceiver)
     engine.find("Lamp")->send_message("hit");
     EXPECT_EQ(plain->hits, 1);
 }
+
+// Lists whose calls raise each other again: a real chain runs to its end, a loop is broken off
+// with one line (it would nest until the stack runs out), and later raises run as before.
+TEST_F(EventsTest, ListsThatRaiseEachOtherAreBrokenOffWithOneLine) {
+    SceneEvent a, b;
+    int depth = 0, deepest = 0, a_runs = 0;
+    bool looping = false;
+    a.add_listener([&] {
+        ++a_runs;
+        if (++depth > deepest) deepest = depth;
+        if (looping || depth < 10) b.invoke();
+        --depth;
+    });
+    b.add_listener([&] {
+        if (looping || depth < 10) a.invoke();
+    });
+    LogCapture cap;
+    a.invoke();
+    EXPECT_EQ(deepest, 10);
+    EXPECT_TRUE(cap.lines().empty());
+
+    looping = true;
+    deepest = 0;
+    a.invoke();
+    EXPECT_EQ(deepest, 16);  // 32 raises, half of them a's
+    EXPECT_EQ(cap.count("event lists raise each other more than 32 deep"), 1);
+
+    looping = false;
+    a_runs = 0;
+    a.invoke();
+    EXPECT_EQ(a_runs, 10);
+}

@@ -168,3 +168,29 @@ TEST_F(OnEnableEventTest, AfterEffectSwitchesTheObjectOffAfterGameTimeOnly) {
 }
 
 }  // namespace
+
+// An event that starts its own list twice with no delay doubles every frame: once too many wait,
+// all are dropped with one line and the loop ends; a start afterwards raises as ever.
+TEST_F(DelayedEventsTest, EventsThatStartThemselvesOverAndOverAreDroppedWithOneLine) {
+    GameObject& o = engine.create_object("Loop");
+    auto* d = o.add_component<ZU_EventWithDelay>();
+    d->events.resize(1);
+    d->events[0].delay = 0;
+    ASSERT_TRUE(d->events[0].onDoEvent.add_call(*d, "DoEvents"));
+    ASSERT_TRUE(d->events[0].onDoEvent.add_call(*d, "DoEvents"));
+    LogCapture cap;
+    d->DoEvents();
+    for (int i = 0; i < 14; ++i) {
+        frames(1);
+        ASSERT_LE(running(*d), ZU_EventWithDelay::kMaxWaiting);
+    }
+    EXPECT_EQ(running(*d), 0);
+    EXPECT_EQ(cap.count("events waiting"), 1);
+
+    d->events[0].onDoEvent.clear();
+    int raised = 0;
+    d->events[0].onDoEvent.add_listener([&] { ++raised; });
+    d->DoEvents();
+    frames(2);
+    EXPECT_EQ(raised, 1);
+}
