@@ -4,6 +4,7 @@
 
 #include "app/autoplay_map_driver.h"
 #include "app/autoplay_menu_driver.h"
+#include "app/stop_signals.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -100,6 +101,11 @@ int run_autoplay(Engine& engine, const AutoplayOptions& options, double dt) {
         engine.step(dt);
         if (engine.quit_requested() && !bot.done()) {
             std::fprintf(stderr, "autoplay: the game quit before the mission ended\n");
+            return 1;
+        }
+        if (stop_signal() && !bot.done()) {
+            std::fprintf(stderr, "autoplay: stopped before the mission ended\n");
+            InputSystem::ensure(engine).set_source(nullptr);
             return 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/autoplay.h"
 #include "app/monkey.h"
 #include "app/session_recording.h"
+#include "app/stop_signals.h"
 
 #include <charconv>
 #include <memory>
@@ -163,6 +164,13 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
         auto library = std::make_shared<ContentLibrary>(find_content_dir());
         Problems problems;
         if (!library->stage_scene_file(options.scene_file, problems)) {
+            if (replay) {
+                // The user named the recording, not the scene file: one line about the recording.
+                std::fprintf(stderr, "vantage: --replay %s starts in the scene file %s, which is refused: %s; nothing played\n",
+                             options.replay.string().c_str(), options.scene_file.string().c_str(),
+                             problems.empty() ? "no reason given" : problems.front().text().c_str());
+                return 2;
+            }
             for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
             std::fprintf(stderr, "vantage: --scene-file %s was refused\n", options.scene_file.string().c_str());
             return 2;
@@ -180,16 +188,35 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
     engine.set_build_list(std::move(list));
     const int scenes = static_cast<int>(engine.build_list().size());
     const int first_scene = start_at.value_or(options.scene);
+    if (replay) {
+        std::string why;
+        if (!replay_scenes_fit(*replay, scenes, why)) {
+            std::fprintf(stderr, "vantage: --replay %s %s; nothing played\n", options.replay.string().c_str(), why.c_str());
+            return 2;
+        }
+    }
     if (options.scene >= scenes) {
         for (const std::string& line : early_lines) std::fprintf(stderr, "%s\n", line.c_str());
         std::fprintf(stderr, "vantage: --scene %d is not in the build list (0..%d)\n", options.scene, scenes - 1);
         return 2;
     }
 
+    // The recording's file is made before the data folder, so that a refused one leaves nothing.
+    if (!options.record.empty()) {
+        std::string why;
+        if (!SessionRecorder::make_file(options.record, common.data_dir, why)) {
+            std::fprintf(stderr, "vantage: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(common.data_dir, ec);
-    if (ec || !set_log_file(common.data_dir / "vantage.log"))
+    if (ec)
         logf("the data folder {} cannot be written; the log goes to standard error only", common.data_dir.string());
+    else if (!set_log_file(common.data_dir / "vantage.log"))
+        logf("the log {} cannot be written or is not a regular file; the log goes to standard error only",
+             (common.data_dir / "vantage.log").string());
     for (const std::string& line : early_lines) log(line);
 
     vt::random::seed(options.seed);
@@ -209,13 +236,8 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
     // The recording is written when the session ends, whichever way it ends.
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.record.empty()) {
-        std::string why;
-        recorder = SessionRecorder::start(engine, options, first_scene, why);
-        if (!recorder) {
-            std::fprintf(stderr, "vantage: %s\n", why.c_str());
-            set_log_file({});
-            return 2;
-        }
+        recorder = SessionRecorder::start(engine, options, first_scene);
+        catch_stop_signals();
     }
     if (options.monkey) {
         // Its lines go to the log file; standard error keeps the soak's own report.
@@ -290,7 +312,7 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
     auto next = std::chrono::steady_clock::now();
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         engine.step(dt);
-        if (engine.quit_requested()) break;
+        if (engine.quit_requested() || stop_signal()) break;
         if (paced) {
             // Without a frame limit the headless game keeps real time.
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
@@ -308,7 +330,15 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
 }  // namespace
 
 int run_game(const GameOptions& options, const CommonOptions& common) {
-    if (options.replay.empty()) return run_game_from(options, common, nullptr);
+    if (options.replay.empty()) {
+        const int status = run_game_from(options, common, nullptr);
+        // A recorded session stopped by a signal has written its recording by now.
+        if (const int signal = stop_signal()) {
+            std::fprintf(stderr, "vantage: stopped by %s\n", stop_signal_name(signal));
+            return 128 + signal;
+        }
+        return status;
+    }
     // The recording is checked whole, and says how the game starts, before anything is written.
     GameOptions played = options;
     std::string error;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/stop_signals.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -53,7 +54,7 @@ public:
             if (!game::check_progress_value(e.key, e.value).empty()) refused_at_start_.push_back(e);
         double elapsed = 0;
         int last_scene = engine_.active_scene_index();
-        while (elapsed < options_.seconds) {
+        while (elapsed < options_.seconds && !stop_signal()) {
             double dt = options_.dt;
             act(dt);
             try {

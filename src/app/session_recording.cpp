@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/game_runner.h"
+#include "app/stop_signals.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/core/engine.h"
@@ -29,6 +30,11 @@ namespace vt::app {
 namespace {
 
 constexpr std::string_view kStorePrefix = "store:";
+// What a recording may say about the screen and the sound card, far beyond any real device.
+constexpr int kMaxScreenSide = 16384;
+constexpr int kMinAudioRate = 8000, kMaxAudioRate = 384000;
+// How far a sound card's clock may run ahead of the frames' own time.
+constexpr double kAudioClockLead = 3600;
 
 template <class T>
 bool parse_number(std::string_view text, T& out) {
@@ -111,6 +117,45 @@ double clock_of(int low, int high) {
                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32);
 }
 
+bool screen_side(int side) { return side >= 1 && side <= kMaxScreenSide; }
+
+// Every application event of every frame, against what the session could have said: a known
+// code, a screen a device has, a sound clock near the frames' time. An empty answer: all sound.
+std::string check_events(RecordingReader& reader) {
+    RecordedFrame frame;
+    double elapsed = 0;
+    std::string why;
+    while (why.empty() && reader.next(frame)) {
+        elapsed += frame.dt;
+        for (const FrameEvent& e : frame.events) {
+            if (e.kind != FrameEvent::Kind::host) continue;
+            const long long at = reader.frames_read();
+            switch (static_cast<SessionEvent>(e.code)) {
+                case SessionEvent::load_scene:
+                    if (e.a < 0) why = fmt::format("frame {} loads the scene {}", at, e.a);
+                    break;
+                case SessionEvent::pause:
+                case SessionEvent::resume: break;
+                case SessionEvent::screen_size:
+                    if (!screen_side(e.a) || !screen_side(e.b))
+                        why = fmt::format("frame {} sets a screen of {}x{}", at, e.a, e.b);
+                    break;
+                case SessionEvent::audio_clock: {
+                    const double clock = clock_of(e.a, e.b);
+                    if (!(clock >= 0 && clock <= elapsed + kAudioClockLead))
+                        why = fmt::format("frame {} puts the sound clock at {} s after {:.2f} s of play", at, clock,
+                                          elapsed);
+                    break;
+                }
+                default: why = fmt::format("frame {} holds an event of unknown code {}", at, e.code);
+            }
+            if (!why.empty()) break;
+        }
+    }
+    reader.rewind();
+    return why;
+}
+
 void apply_event(Engine& engine, const FrameEvent& e) {
     switch (e.kind) {
         case FrameEvent::Kind::pointer_down: event_system().pointer_down(e.code, e.position); return;
@@ -171,17 +216,33 @@ std::uint32_t world_fingerprint(Engine& engine) {
 SessionRecorder::SessionRecorder(Engine& engine, std::filesystem::path path, RecordingHeader header, double dt)
     : engine_(engine), path_(std::move(path)), header_(std::move(header)), recorder_(engine, dt) {}
 
-std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const GameOptions& options, int start_scene,
-                                                        std::string& error) {
-    // The file is made now, so that a folder that cannot take it stops the session before it plays.
-    {
-        std::FILE* f = std::fopen(options.record.string().c_str(), "wb");
-        if (!f) {
-            error = fmt::format("--record {} cannot be written", options.record.string());
-            return nullptr;
+bool SessionRecorder::make_file(const std::filesystem::path& path, const std::filesystem::path& data_dir,
+                                std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const std::string db = Store::kFileName;
+    for (const std::string& own : {db, db + "-wal", db + "-shm", std::string("vantage.log")}) {
+        const fs::path file = data_dir / own;
+        std::error_code same_ec;
+        const bool same = fs::weakly_canonical(fs::absolute(file, same_ec), same_ec) == target ||
+                          fs::equivalent(path, file, same_ec);
+        if (same) {
+            error = fmt::format("--record {} is the data folder's {}; the recording would overwrite it", path.string(),
+                                own);
+            return false;
         }
-        std::fclose(f);
     }
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
+    if (!f) {
+        error = fmt::format("--record {} cannot be written", path.string());
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const GameOptions& options, int start_scene) {
     RecordingHeader h;
     h.game_version = VT_VERSION;
     h.commit = VT_COMMIT;
@@ -231,6 +292,8 @@ SessionRecorder::~SessionRecorder() {
 }
 
 void SessionRecorder::before_frame() {
+    // A stop signal ends the session after this frame, wherever its loop is (a window's too).
+    if (stop_signal()) engine_.request_quit();
     const Screen& s = render_system().screen();
     AudioSystem& audio = AudioSystem::ensure(engine_);
     if (recorder_.frames() == 0) {
@@ -302,15 +365,25 @@ std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, Game
     const std::string* offline = h.find("offline");
     const std::string* screen = h.find("screen");
     const std::string* day_text = h.find("day");
+    const std::string* rate_text = h.find("audio_rate");
+    int rate = 0;
     if (!memory || !parse_number(*memory, device.memory_mb) || device.memory_mb < 1 ||
         device.memory_mb > DeviceSettings::kMaxMemoryMb)
         return damaged("memory size");
     if (!offline || (*offline != "0" && *offline != "1")) return damaged("network setting");
-    if (!screen || std::sscanf(screen->c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
+    if (!screen || std::sscanf(screen->c_str(), "%dx%d", &width, &height) != 2 || !screen_side(width) ||
+        !screen_side(height))
         return damaged("screen size");
-    if (!day_text || !parse_number(*day_text, day)) return damaged("calendar day");
+    if (!day_text || !parse_number(*day_text, day) || day < 0) return damaged("calendar day");
+    // 0: no frame was played, so no device was asked.
+    if (!rate_text || !parse_number(*rate_text, rate) || (rate != 0 && (rate < kMinAudioRate || rate > kMaxAudioRate)))
+        return damaged("sound rate");
     if (!recorded_store(h, entries)) return damaged("stored progress");
     if (h.start_scene < 0) return damaged("start scene");
+    if (const std::string bad = check_events(reader); !bad.empty()) {
+        error = fmt::format("--replay {} is damaged: {}; nothing played", path.string(), bad);
+        return nullptr;
+    }
 
     if (*offline == "1") device.reachability = NetworkReachability::not_reachable;
     device_settings() = device;
@@ -321,6 +394,27 @@ std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, Game
     options.scene_file = h.scene_file;
     options.headless = true;
     return std::make_unique<InputReplay>(std::move(reader));
+}
+
+bool replay_scenes_fit(InputReplay& replay, int scenes, std::string& error) {
+    const RecordingHeader& h = replay.header();
+    if (h.scene_file.empty() && h.start_scene >= scenes) {
+        error = fmt::format("starts in the scene {}, which this game's build list (0..{}) does not hold", h.start_scene,
+                            scenes - 1);
+        return false;
+    }
+    bool fit = true;
+    while (fit && replay.next_frame())
+        for (const FrameEvent& e : replay.frame().events)
+            if (e.kind == FrameEvent::Kind::host && e.code == static_cast<int>(SessionEvent::load_scene) &&
+                e.a >= scenes) {
+                error = fmt::format("loads the scene {} in frame {}, which this game's build list (0..{}) does not hold",
+                                    e.a, replay.frames_played(), scenes - 1);
+                fit = false;
+                break;
+            }
+    replay.rewind();
+    return fit;
 }
 
 bool prepare_replay_store(const InputReplay& replay, std::string& error) {

@@ -35,10 +35,13 @@ enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_si
 
 class SessionRecorder {
 public:
-    // Starts recording: the store, device and screen as they are now, then every frame. The file
-    // is created at once; false with a reason when it cannot be.
-    static std::unique_ptr<SessionRecorder> start(Engine& engine, const GameOptions& options, int start_scene,
-                                                  std::string& error);
+    // Creates the recording's file (empty) before anything else is written, so that a folder
+    // that cannot take it stops the session before it plays. The store's file and the log of the
+    // data folder are refused: the recording would overwrite them. False with one line.
+    static bool make_file(const std::filesystem::path& path, const std::filesystem::path& data_dir, std::string& error);
+    // Starts recording into the file made: the store, device and screen as they are now, then
+    // every frame.
+    static std::unique_ptr<SessionRecorder> start(Engine& engine, const GameOptions& options, int start_scene);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -71,6 +74,11 @@ std::uint32_t world_fingerprint(Engine& engine);
 // `options` (seed, frame time, start scene or scene file, headless) and the device settings set.
 // Null with a one-line reason (naming the file) when it cannot be played.
 std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, GameOptions& options, std::string& error);
+
+// Whether the scenes the recording starts in and loads are in a build list of `scenes` entries;
+// false with a reason (without the file's name) when one is not. A recording from a scene file
+// starts outside the list.
+bool replay_scenes_fit(InputReplay& replay, int scenes, std::string& error);
 
 // The store as the recording started: an empty store is filled with it, a store that holds the
 // same is kept, another is refused (with a reason) and left as it was.

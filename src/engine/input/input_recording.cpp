@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -313,14 +315,43 @@ struct RecordingReader::Cursor {
 };
 
 bool RecordingReader::open(const std::filesystem::path& path, std::string& error) {
+    // A folder, a device or a pipe may never end or never answer: only regular files are read,
+    // and no more of them than a recording can hold.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot be opened";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file; only files are read";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > kMaxRecordingBytes) {
+        error = fmt::format("is {} bytes, above the limit of {} bytes for a recording", size, kMaxRecordingBytes);
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot be opened";
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Read no more than the limit even if the file grows meanwhile: a grown file fails its size
+    // check below.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (f.bad()) {
         error = "cannot be read";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(f.gcount()));
+    if (f.peek() != std::char_traits<char>::eof()) {
+        error = "grew while being read";
         return false;
     }
     return open_bytes(std::move(bytes), error);
@@ -402,8 +433,7 @@ bool RecordingReader::open_bytes(std::vector<std::uint8_t> bytes, std::string& e
         error = fmt::format("is damaged: {} bytes follow its last frame", body_end_ - c.pos);
         return false;
     }
-    pos_ = frames_begin_;
-    defined_ = 0;
+    rewind();
     return true;
 }
 
@@ -412,6 +442,12 @@ bool RecordingReader::read_frame(Cursor& c, InputSnapshot& s, RecordedFrame& fra
     auto fail = [&](const char* why) {
         error = c.failed ? "ends past the recording" : why;
         return false;
+    };
+    // No device gives an input that is not a finite number.
+    bool finite = true;
+    auto real = [&](float v) {
+        if (!std::isfinite(v)) finite = false;
+        return v;
     };
     const std::uint8_t flags = c.u8();
     if (flags & kKeys) {
@@ -425,15 +461,15 @@ bool RecordingReader::read_frame(Cursor& c, InputSnapshot& s, RecordedFrame& fra
         }
     }
     if (flags & kPointer) {
-        s.pointer.x = c.f32();
-        s.pointer.y = c.f32();
+        s.pointer.x = real(c.f32());
+        s.pointer.y = real(c.f32());
     }
     s.pointer_delta = Vec2(0.f);
     if (flags & kPointerDelta) {
-        s.pointer_delta.x = c.f32();
-        s.pointer_delta.y = c.f32();
+        s.pointer_delta.x = real(c.f32());
+        s.pointer_delta.y = real(c.f32());
     }
-    s.scroll = (flags & kScroll) ? c.f32() : 0.f;
+    s.scroll = (flags & kScroll) ? real(c.f32()) : 0.f;
     if (flags & kTouches) {
         const std::uint64_t n = c.var();
         if (n > static_cast<std::uint64_t>(InputSnapshot::kMaxTouches)) return fail("holds more touches than a screen takes");
@@ -444,10 +480,10 @@ bool RecordingReader::read_frame(Cursor& c, InputSnapshot& s, RecordedFrame& fra
             const std::uint8_t phase = c.u8();
             if (phase > static_cast<std::uint8_t>(TouchPhase::canceled)) return fail("holds a touch of no known phase");
             t.phase = static_cast<TouchPhase>(phase);
-            t.position.x = c.f32();
-            t.position.y = c.f32();
-            t.delta.x = c.f32();
-            t.delta.y = c.f32();
+            t.position.x = real(c.f32());
+            t.position.y = real(c.f32());
+            t.delta.x = real(c.f32());
+            t.delta.y = real(c.f32());
         }
     }
     if (flags & kNamed) {
@@ -464,7 +500,7 @@ bool RecordingReader::read_frame(Cursor& c, InputSnapshot& s, RecordedFrame& fra
                 } else if (ref > defined) {
                     return fail("refers to a name it never defined");
                 }
-                const float value = c.f32();
+                const float value = real(c.f32());
                 // While checking, the table may grow and move: the views are not kept.
                 list->push_back(NamedInput{names ? std::string_view{} : std::string_view(names_[ref]), value});
             }
@@ -491,14 +527,22 @@ bool RecordingReader::read_frame(Cursor& c, InputSnapshot& s, RecordedFrame& fra
                 const std::uint64_t pointer = c.var();
                 if (pointer > 1024) return fail("holds a pointer beyond any screen's");
                 e.code = static_cast<int>(pointer);
-                e.position.x = c.f32();
-                e.position.y = c.f32();
+                e.position.x = real(c.f32());
+                e.position.y = real(c.f32());
             }
             frame.events.push_back(e);
         }
     }
     if (c.failed) return fail("ends past the recording");
+    if (!finite) return fail("holds an input that is not a finite number");
     return true;
+}
+
+void RecordingReader::rewind() {
+    pos_ = frames_begin_;
+    defined_ = 0;
+    frames_read_ = 0;
+    current_ = {};
 }
 
 bool RecordingReader::next(RecordedFrame& frame) {

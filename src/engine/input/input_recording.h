@@ -17,8 +17,10 @@
 // the frame time when it differs from the header's, and the frame's events. An idle frame is one
 // byte.
 //
-// Reading checks the whole file before anything is played: the magic, the format version, the
-// size (a short file is truncated), the checksum (a damaged file), then every frame's structure.
+// Reading takes only a regular file of at most kMaxRecordingBytes (a folder, a device or a pipe is
+// refused before it is opened), then checks the whole file before anything is played: the magic,
+// the format version, the size (a short file is truncated), the checksum (a damaged file), then
+// every frame's structure.
 // The game version is the caller's to compare.
 #include <array>
 #include <cstddef>
@@ -34,6 +36,8 @@
 namespace vt {
 
 inline constexpr std::uint16_t kRecordingFormat = 1;
+// A recording larger than this is not read: it would be a day of play and more.
+inline constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
 
 struct RecordingHeader {
     std::string game_version;
@@ -118,6 +122,8 @@ public:
     // reader), its frame time and events into `frame`. False at the end.
     bool next(RecordedFrame& frame);
     const InputSnapshot& snapshot() const { return current_; }
+    // Goes back to before the first frame.
+    void rewind();
 
 private:
     struct Cursor;

@@ -22,6 +22,8 @@ public:
     // Moves on to the next recorded frame; false when the recording has ended.
     bool next_frame() { return reader_.next(frame_); }
     const RecordedFrame& frame() const { return frame_; }
+    // Goes back to before the first frame (before the replay is played).
+    void rewind() { reader_.rewind(); }
 
     // Receives the current frame's events that came while the source was read, after the
     // snapshot is filled.
