@@ -219,11 +219,16 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
         const float d = glm::length(centre - view.position);
         const auto& mats = r->shared_materials();
         bool opaque = parts.has_opaque, transparent = parts.has_transparent;
-        if (!mats.empty() || parts.stand_in) {
-            // The renderer's own first material decides for every part, as it colours them.
-            const bool t = !parts.stand_in && look_of(mats[0].get(), render).transparent;
-            opaque = !t;
-            transparent = t;
+        if (parts.stand_in) {
+            opaque = true;
+            transparent = false;
+        } else if (!mats.empty()) {
+            // The renderer's first material decides the pass of every part it colours alone, and
+            // a transparent one makes the model's parts transparent too.
+            const bool t = look_of(mats[0].get(), render).transparent;
+            const bool has_file_materials = !model.materials.empty();
+            opaque = has_file_materials ? parts.has_opaque && !t : !t;
+            transparent = has_file_materials ? parts.has_transparent || t : t;
         }
         if (opaque) opaque_.push_back({d, r, nullptr, &parts});
         if (transparent) transparent_.push_back({d, r, nullptr, &parts});
@@ -371,6 +376,7 @@ SceneRenderer::MaterialLook SceneRenderer::look_of(const Material* m, RenderSyst
             tex->height = t.height;
         }
         look.texture = t.id;
+        look.own_texture = true;
     } else {
         look.texture = textures_.white().id;
     }
@@ -398,24 +404,34 @@ void SceneRenderer::draw_renderer(const Renderer& r, const GpuParts& parts, Rend
     const auto& mats = r.shared_materials();
     GpuModel& model = meshes_.get(r.mesh);
     const glm::mat4& to_world = r.transform().local_to_world();
-    // A renderer with materials of its own draws every part with them (slot by the part's
-    // material index, the last slot for the rest); one without draws the model's own.
+    // Each part draws with the model's material where it has one, tinted by the renderer's
+    // material of the same slot (the last slot for the rest) when the renderer has any; parts
+    // without a material of their own (the built-in meshes) draw with the renderer's as it is.
     MaterialLook own;
     if (!mats.empty()) own = look_of(mats[0].get(), render);
     const MaterialLook plain = look_of(nullptr, render);
     for (const GpuPart& part : parts.parts) {
-        MaterialLook look;
+        const bool has_file = part.material >= 0 && static_cast<std::size_t>(part.material) < model.materials.size();
+        MaterialLook look = has_file ? look_of(model.materials[static_cast<std::size_t>(part.material)]) : plain;
         if (parts.stand_in) {
             look = plain;
             look.texture = textures_.stand_in().id;
         } else if (!mats.empty()) {
             const std::size_t slot = std::min(static_cast<std::size_t>(std::max(part.material, 0)), mats.size() - 1);
-            look = slot == 0 ? own : look_of(mats[slot].get(), render);
-            look.transparent = own.transparent;  // the pass follows slot 0
-        } else if (part.material >= 0 && static_cast<std::size_t>(part.material) < model.materials.size()) {
-            look = look_of(model.materials[static_cast<std::size_t>(part.material)]);
-        } else {
-            look = plain;
+            const MaterialLook tint = slot == 0 ? own : look_of(mats[slot].get(), render);
+            if (has_file) {
+                look.color *= tint.color;
+                if (tint.own_texture) {
+                    look.texture = tint.texture;
+                    look.uv_st = tint.uv_st;
+                }
+                look.emissive += tint.emissive;
+                look.lit = tint.lit;
+                look.additive = tint.additive;
+                look.transparent = look.transparent || tint.transparent;
+            } else {
+                look = tint;
+            }
         }
         if (look.transparent != transparent_pass) continue;
         if (transparent_pass) set_blend(look);

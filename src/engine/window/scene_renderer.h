@@ -5,11 +5,13 @@
 // systems from far to near; one directional light, the nearest point and spot lights, the
 // ambient colour and the scene's fog.
 //
-// Materials: a renderer with materials of its own draws its mesh or model with them: "_Color"
-// tints the main texture (placed by its tiling and offset), "_EmissionColor" is added after
-// lighting. A renderer without materials draws a model file's own (base colour and texture,
-// emissive, alpha mode: masked parts drop what is under the cut-off, blended parts are
-// transparent, double-sided parts are not culled); vertex colours multiply in either way. Shaders whose
+// Materials: a renderer's material draws a built-in mesh as it is: "_Color" tints the main
+// texture (placed by its tiling and offset), "_EmissionColor" is added after lighting. A model
+// file's parts draw with the file's materials (base colour and texture, emissive, alpha mode:
+// masked parts drop what is under the cut-off, blended parts are transparent, double-sided parts
+// are not culled), tinted by the renderer's material of the same slot when it has materials (its
+// colour multiplies, its texture replaces, its shader decides lit, additive and transparent).
+// Vertex colours multiply in always. Shaders whose
 // name holds "Unlit", "UI", "Sprite", "Particle" or "Skybox" are drawn without light; a shader
 // holding "Transparent", "Fade", "Particle" or "Additive", or a colour with alpha below 1, is
 // transparent ("Additive" adds its colour). The sky of a camera that clears with the skybox is a
@@ -74,6 +76,7 @@ private:
         Vec3 emissive{0.f};
         float alpha_cutoff = -1.f;
         bool lit = true, transparent = false, additive = false, double_sided = false;
+        bool own_texture = false;  // a picture of its own (else white)
     };
 
     void draw_camera(RenderSystem& render, Camera& camera, int width, int height);

@@ -308,9 +308,9 @@ TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
             return *r;
         };
         place("Lens", -4.f, "lens");
-        auto red = std::make_shared<Material>("Red", "Unlit/Color");
-        red->set_color({1.f, 0.f, 0.f, 1.f});
-        place("Tinted", 0.f, "lens").set_shared_material(red);
+        auto half = std::make_shared<Material>("Half", "Unlit/Color");
+        half->set_color({0.5f, 0.5f, 0.5f, 1.f});
+        place("Tinted", 0.f, "lens").set_shared_material(half);
         place("Unknown node", 4.f, "no_such_node", 1.f);  // the stand-in box, 1 wide, at the lenses' height
     });
     frames(3);
@@ -320,7 +320,9 @@ TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
     // Its glow plus the ambient light on its base colour of the same hue.
     const Rgb lens = at(px(-4.f), kHeight / 2);
     EXPECT_TRUE(near(lens, 31, 177, 255, 20)) << lens.r << "," << lens.g << "," << lens.b;
-    EXPECT_TRUE(near(at(px(0.f), kHeight / 2), 255, 0, 0, 20));
+    // Tinted by an unlit half grey: half its base colour (#5AC8FF in linear light) and its glow.
+    const Rgb tinted = at(px(0.f), kHeight / 2);
+    EXPECT_TRUE(near(tinted, 26 / 2 + 26, 147 / 2 + 147, 255, 20)) << tinted.r << "," << tinted.g << "," << tinted.b;
     // Only the node is drawn: nothing of the body 3 below the lens.
     EXPECT_TRUE(near(at(px(-4.f), kHeight / 2 - 40), 0, 0, 0));
     EXPECT_EQ(log.count("no_such_node"), 1);
