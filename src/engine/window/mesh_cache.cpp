@@ -1,6 +1,7 @@
 #include "engine/window/mesh_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/core/log.h"
@@ -21,6 +22,14 @@ void grow(GpuParts& parts, const glm::mat4& to_model, const std::vector<ModelVer
         }
     }
 }
+
+// glTF colours are linear; the renderer works in the display's (sRGB) values, as every material
+// and texture of the game is written.
+float to_display(float linear) {
+    linear = std::clamp(linear, 0.f, 1.f);
+    return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.f / 2.4f) - 0.055f;
+}
+Vec3 to_display(const Vec3& c) { return {to_display(c.r), to_display(c.g), to_display(c.b)}; }
 
 std::vector<ModelVertex> model_vertices(const MeshData& data) {
     std::vector<ModelVertex> out(data.vertices.size());
@@ -99,9 +108,9 @@ GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) 
     }
     for (const ModelMaterial& mat : model.materials) {
         GpuMaterial g;
-        g.base_color = mat.base_color;
+        g.base_color = Color(to_display(Vec3(mat.base_color)), mat.base_color.a);
         g.texture = mat.base_color_texture >= 0 ? images[static_cast<std::size_t>(mat.base_color_texture)] : 0;
-        g.emissive = mat.emissive;
+        g.emissive = to_display(mat.emissive);
         g.alpha_mode = mat.alpha_mode;
         g.alpha_cutoff = mat.alpha_cutoff;
         g.double_sided = mat.double_sided;
@@ -111,7 +120,11 @@ GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) 
     std::vector<int> first_of_mesh(model.meshes.size(), 0);
     for (std::size_t mi = 0; mi < model.meshes.size(); ++mi) {
         first_of_mesh[mi] = static_cast<int>(out.meshes.size());
-        for (const ModelPrimitive& p : model.meshes[mi].primitives) out.meshes.push_back(upload(p.vertices, p.indices));
+        for (const ModelPrimitive& p : model.meshes[mi].primitives) {
+            std::vector<ModelVertex> vertices = p.vertices;
+            for (ModelVertex& v : vertices) v.color = Vec4(to_display(Vec3(v.color)), v.color.a);
+            out.meshes.push_back(upload(vertices, p.indices));
+        }
     }
     const auto add_node = [&](GpuParts& parts, int node) {
         const ModelNode& n = model.nodes[static_cast<std::size_t>(node)];

@@ -10,7 +10,8 @@
 // A model is drawn as a list of parts (one per mesh primitive of every node, placed by the node's
 // transform in the model); `parts_of(node)` is the list of one node and the nodes below it, so a
 // renderer can draw a gun's slide on its own object. Parts carry the model's material (base
-// colour and texture, emissive, alpha mode, sides) for renderers that have none of their own.
+// colour and texture, emissive, alpha mode, sides); the file's linear colours (factors and vertex
+// colours) are brought to the display values every other colour of the game is given in.
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -11,6 +11,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "framework/combat/object_pool.h"
 
 namespace vt {
@@ -27,6 +29,7 @@ void ShellCasing::InitializeShell() {
     }
     if (!rigidBody) rigidBody = get_component<RigidBody>();
     RigidBody* body = rigidBody.get();
+    show_beyond_near_plane();
 
     if (GameObject* shooter = playerObj.get()) {
         own_.clear();
@@ -53,8 +56,19 @@ void ShellCasing::on_collision_enter(const Collision&) {
     if (source && clip) source->play_one_shot(clip, shellSoundVolume);
 }
 
+void ShellCasing::show_beyond_near_plane() {
+    Renderer* model = get_component<Renderer>();
+    const Camera* cam = Camera::main();
+    if (!model || !cam) return;
+    const Transform& eye = cam->transform();
+    const float ahead = glm::dot(transform().position() - eye.position(), eye.forward());
+    const bool show = ahead > cam->near_clip_plane + kNearReach;
+    if (model->shown() != show) model->set_shown(show);
+}
+
 void ShellCasing::update() {
     if (!running_) return;
+    show_beyond_near_plane();
     age_ += time().delta_time();
     if (age_ < shellDuration) return;
     running_ = false;

@@ -2,7 +2,9 @@
 // A spent shell ejected by a weapon. The weapon fills in who fired it, places it, pushes it and
 // calls InitializeShell(); from then on the shell runs by itself: it keeps the shooter's motion
 // (so it does not lag behind a running player), spins, never collides with the shooter, clicks
-// once on its first contact and goes back to its pool after `shellDuration` seconds.
+// once on its first contact and goes back to its pool after `shellDuration` seconds. Its model
+// is shown only while the whole shell lies beyond the main camera's near plane, so that a shell
+// flying past the eye never shows cut open across the screen.
 //
 // The spin and duration settings belong to the weapon; it copies them here before
 // InitializeShell() (they keep these defaults otherwise).
@@ -48,6 +50,8 @@ public:
 
     void InitializeShell();
     float age() const { return age_; }
+    // How far past the near plane the shell's centre must be to be drawn (its half length).
+    static constexpr float kNearReach = 0.04f;
 
     void update() override;
     void on_collision_enter(const Collision& c) override;
@@ -59,6 +63,8 @@ public:
                          (), ())
 
 private:
+    void show_beyond_near_plane();
+
     std::vector<Collider*> own_, shooter_;
     float age_ = 0;
     bool running_ = false;

@@ -405,6 +405,7 @@ Routine WeaponBehavior::FireOneShot() {
         else
             --ammo;
         if (burstFire) ++burstShotsFired;
+        weapon_trigger("Fire");  // the model's action: slide, bolt or pump
         if (AnimationController* body = PlayerModelAnim.get()) body->set_trigger("Fire");
         if (AnimationController* pump = tpShotgunAnim.get(); tpUseShotgunAnims && pump && pump->initialized())
             pump->set_trigger("Pump");

@@ -317,12 +317,13 @@ TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
     // Where each object's lens (4 up in the model at this size) lands: the row of the screen's
     // centre, a quarter of the width to either side for x -4 and +4.
     const auto px = [&](float x) { return static_cast<int>(kWidth / 2 + x / (10.f * std::tan(glm::radians(30.f)) * 4.f / 3.f) * kWidth / 2); };
-    // Its glow plus the ambient light on its base colour of the same hue.
+    // Its glow (#5AC8FF: the file's linear colour back in display values) plus the ambient light
+    // (a fifth) on its base colour of the same hue.
     const Rgb lens = at(px(-4.f), kHeight / 2);
-    EXPECT_TRUE(near(lens, 31, 177, 255, 20)) << lens.r << "," << lens.g << "," << lens.b;
-    // Tinted by an unlit half grey: half its base colour (#5AC8FF in linear light) and its glow.
+    EXPECT_TRUE(near(lens, 90 + 18, 200 + 40, 255, 12)) << lens.r << "," << lens.g << "," << lens.b;
+    // Tinted by an unlit half grey: half its base colour and its glow.
     const Rgb tinted = at(px(0.f), kHeight / 2);
-    EXPECT_TRUE(near(tinted, 26 / 2 + 26, 147 / 2 + 147, 255, 20)) << tinted.r << "," << tinted.g << "," << tinted.b;
+    EXPECT_TRUE(near(tinted, 90 / 2 + 90, 255, 255, 12)) << tinted.r << "," << tinted.g << "," << tinted.b;
     // Only the node is drawn: nothing of the body 3 below the lens.
     EXPECT_TRUE(near(at(px(-4.f), kHeight / 2 - 40), 0, 0, 0));
     EXPECT_EQ(log.count("no_such_node"), 1);

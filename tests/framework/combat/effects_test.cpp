@@ -10,6 +10,8 @@
 #include "engine/physics/character_mover.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "framework/combat/arrow_projectile.h"
 #include "framework/combat/breakable_prop.h"
 #include "framework/combat/bullet_tracer.h"
@@ -43,6 +45,7 @@ protected:
                 GameObject& shell = make_template(e, "Shell");
                 shell.add_component<SoundSource>()->play_on_awake = false;
                 shell.add_component<ShellCasing>()->shellSounds = {audio::builtin_clip("click")};
+                shell.add_component<Renderer>()->mesh = "cube";
                 return std::vector{entry(make_template(e, "Impact", false), 1, 8, 1, false),
                                    entry(make_template(e, "FleshImpact", false), 1, 8, 1, false),
                                    entry(make_template(e, "Splash", false), 1, 8, 1, false),
@@ -263,4 +266,39 @@ TEST_F(EffectsTest, AShellRunsByItselfAndComesBack) {
     casing->InitializeShell();
     EXPECT_TRUE(log.contains("duration of -2"));
     EXPECT_FLOAT_EQ(casing->shellDuration, ShellCasing::kDefaultDuration);
+}
+
+// A shell nearer than the main camera's near plane (and its own half length) is not drawn: it
+// would show cut open across the screen. Beyond it, it shows.
+TEST_F(EffectsTest, AShellIsDrawnOnlyBeyondTheCamerasNearPlane) {
+    Camera* cam = nullptr;
+    load_effects([&](Engine& e) {
+        GameObject& eye = e.create_object("Main Camera");
+        eye.set_tag("MainCamera");
+        cam = eye.add_component<Camera>();
+        cam->near_clip_plane = 0.05f;
+    });
+    struct Case {
+        Vec3 at;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{0.f, 0.f, 0.02f}, false},                                   // inside the near plane
+        {{0.1f, -0.05f, 0.05f + ShellCasing::kNearReach - 0.005f}, false},  // past it, but not all of it
+        {{0.f, 0.f, 0.5f}, true},
+        {{0.f, 0.f, -0.5f}, false},                                   // behind the eye
+    };
+    for (const Case& c : cases) {
+        GameObject* shell = pool->SpawnPooledObj(kShell, c.at, kIdentity);
+        ASSERT_NE(shell, nullptr);
+        auto* casing = shell->get_component<ShellCasing>();
+        shell->get_component<RigidBody>()->set_use_gravity(false);
+        casing->InitializeShell();
+        EXPECT_EQ(shell->get_component<Renderer>()->shown(), c.shown) << c.at.z;
+        // It flies past the eye: hidden as it comes near, shown again as it leaves.
+        shell->transform().set_position(c.shown ? Vec3(0.f, 0.f, 0.03f) : Vec3(0.f, 0.f, 0.6f));
+        frames(1);
+        EXPECT_EQ(shell->get_component<Renderer>()->shown(), !c.shown) << c.at.z;
+        pool->ReturnToPool(*shell);
+    }
 }

@@ -2,6 +2,9 @@
 // fires its first shot, in every fire mode it has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/transform.h"
 #include "engine/reflect/build_list.h"
 #include "engine/reflect/scene_loader.h"
 #include "game/weapons/gun_table.h"
@@ -95,7 +98,18 @@ TEST_F(GunPrefabs, EachGunFiresItsFirstShotInEveryModeItHas) {
             held.clear();
             EXPECT_EQ(w.bulletsLeft, before - 1) << "the first shot";
             EXPECT_TRUE(sources[0]->is_playing() || sources[2]->is_playing()) << "with its sound";
+            // The model's action (slide or bolt) runs back after the shot and returns.
+            Transform* action = w.weaponMesh->transform().find("Model/Slide");
+            if (!action) action = w.weaponMesh->transform().find("Model/Bolt");
+            ASSERT_NE(action, nullptr);
+            float back = 0;
+            for (int f = 0; f < 60; ++f) {
+                frames(1);
+                back = std::min(back, action->local_position().z);
+            }
+            EXPECT_LT(back, -0.01f) << "the action ran back";
             seconds(2);
+            EXPECT_NEAR(action->local_position().z, 0.f, 1e-4f) << "and home again";
         }
     }
 }

@@ -1,0 +1,8 @@
+"""The smg's picture for the menus (content/textures/guns/smg.png), from its model."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lib"))
+import gunrender  # noqa: E402
+
+gunrender.render("smg")
