@@ -1,6 +1,8 @@
 // The window's drawing cost: a frame of 2,000 renderers and 200 user-interface elements, beside
-// the world alone, the canvas alone and an empty frame, at 1280x720 (Mesa's software rasteriser
-// under Xvfb in the measurements we report). Frames per second are the items per second.
+// the world alone, the canvas alone and an empty frame, and 200 renderers of the gun models
+// (whole, or one node each) beside 200 of built-in meshes, at 1280x720 (Mesa's software
+// rasteriser under Xvfb in the measurements we report). Frames per second are the items per
+// second; allocations per frame are counted (a steady frame makes none).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,7 +10,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "alloc_counter.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/build_list.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
@@ -23,7 +27,7 @@ namespace {
 
 using namespace vt;
 
-void build(Engine& e, int renderers, int ui_elements) {
+void build(Engine& e, int renderers, int ui_elements, int models) {
     GameObject& cam = e.create_object("Main Camera");
     cam.set_tag("MainCamera");
     cam.add_component<Camera>()->far_clip_plane = 300.f;
@@ -52,6 +56,16 @@ void build(Engine& e, int renderers, int ui_elements) {
         r->mesh = meshes[i % 4];
         r->set_shared_material(mats[(i / 4) % 4]);
     }
+    const char* guns[] = {"guns/pistol", "guns/smg", "guns/shotgun", "guns/marksman", "guns/sniper",
+                          "guns/heavy_sniper", "guns/assault_rifle"};
+    for (int i = 0; i < models; ++i) {
+        GameObject& o = e.create_object("Gun");
+        o.transform().set_position({-20.f + 2.f * static_cast<float>(i % 20), 1.f, 2.f * static_cast<float>(i / 20)});
+        o.transform().set_local_scale(Vec3(2.f));
+        Renderer* r = o.add_component<Renderer>();
+        r->mesh = guns[i % 7];
+        if (i % 2) r->node = "body";
+    }
     if (ui_elements == 0) return;
     GameObject& canvas = e.create_object("Canvas");
     canvas.add_component<Canvas>();
@@ -75,28 +89,37 @@ void build(Engine& e, int renderers, int ui_elements) {
 void BM_WindowFrame(benchmark::State& state) {
     const int renderers = static_cast<int>(state.range(0));
     const int ui = static_cast<int>(state.range(1));
+    const int models = static_cast<int>(state.range(2));
     Engine engine;
     window::WindowOptions o;
-    auto front = window::FrontEnd::open(o, {});
+    auto front = window::FrontEnd::open(o, models ? find_content_dir() : std::filesystem::path());
     if (!front) {
         state.SkipWithError("no display (run under xvfb-run -a)");
         return;
     }
-    engine.set_build_list({SceneDefinition{"Bench", [&](Scene&, Engine& e) { build(e, renderers, ui); }}});
+    engine.set_build_list({SceneDefinition{"Bench", [&](Scene&, Engine& e) { build(e, renderers, ui, models); }}});
     front->attach(engine);
     engine.load_scene_now(0);
     for (int i = 0; i < 5; ++i) front->frame(engine, 1.0 / 60.0);
-    for (auto _ : state) front->frame(engine, 1.0 / 60.0);
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = vt::allocation_count();
+        front->frame(engine, 1.0 / 60.0);
+        allocs += vt::allocation_count() - before;
+    }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["draw_calls"] = front->stats().draw_calls;
 }
 
 BENCHMARK(BM_WindowFrame)
-    ->ArgNames({"renderers", "ui"})
-    ->Args({0, 0})
-    ->Args({2000, 0})
-    ->Args({0, 200})
-    ->Args({2000, 200})
+    ->ArgNames({"renderers", "ui", "models"})
+    ->Args({0, 0, 0})
+    ->Args({2000, 0, 0})
+    ->Args({0, 200, 0})
+    ->Args({2000, 200, 0})
+    ->Args({200, 0, 0})
+    ->Args({0, 0, 200})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

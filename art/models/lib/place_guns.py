@@ -15,7 +15,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")
 FOV = 60.0
 ASPECTS = (4 / 3, 16 / 9, 19.5 / 9)
 # The gun's box on the screen, as fractions from the left and from the bottom.
-BOX = dict(left=0.50, right=0.80, bottom=0.22, top=0.55)
+BOX = dict(left=0.53, right=0.80, bottom=0.22, top=0.50)
 # Turned so that the muzzle points in towards the screen's centre; a little rolled in.
 # A pistol shows more of its side than a long gun, which would then cross the screen.
 TURN = {"pistol": (-3, -20, -4), "smg": (-2, -14, -4), "shotgun": (-1, -10, -3), "marksman": (-1, -10, -3),

@@ -26,7 +26,7 @@ namespace {
 
 // The first-person screen box of docs/ART.md, as fractions of the width from the left and of
 // the height from the bottom; the weapon camera's field of view.
-constexpr float kLeft = 0.50f, kRight = 0.80f, kBottom = 0.22f, kTop = 0.55f;
+constexpr float kLeft = 0.53f, kRight = 0.80f, kBottom = 0.22f, kTop = 0.50f;
 constexpr float kWeaponFov = 60.f;
 
 struct Gun {
