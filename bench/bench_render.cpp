@@ -1,11 +1,14 @@
 // Enabling the components the front-end draws: the cost of each camera that joins the draw list
-// and leaves it again, for scenes of growing size. A flat cost per camera is the goal.
+// and leaves it again, for scenes of growing size (a flat cost per camera is the goal); and the
+// cost of reading the gun models from their files.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/reflect/build_list.h"
 #include "engine/render/camera.h"
+#include "engine/render/model_data.h"
 
 namespace {
 
@@ -26,5 +29,27 @@ void BM_CamerasJoinAndLeave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CamerasJoinAndLeave)->Arg(1000)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// Reading the seven gun models from their files (what the window does once per model), with
+// their triangles per read.
+void BM_ReadGunModels(benchmark::State& state) {
+    const auto dir = vt::find_content_dir() / "models" / "guns";
+    const char* guns[] = {"pistol", "smg", "shotgun", "marksman", "sniper", "heavy_sniper", "assault_rifle"};
+    int triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const char* g : guns) {
+            std::string error;
+            auto m = vt::load_model(dir / (std::string(g) + ".glb"), error);
+            if (!m) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            triangles += m->triangle_count();
+        }
+    }
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_ReadGunModels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
