@@ -1,12 +1,12 @@
 #pragma once
-// A designer field holding a sound clip: scene data names one of the built-in sounds ("shot",
-// "click", ... see builtin_clips.h), or null for none. Written back, the field gives the clip's
+// A designer field holding a sound clip: scene data names a sound of the library (a file of
+// content/sounds or a built-in sound, see sound_library.h), or null for none. Written back, the field gives the clip's
 // name. Include this header where a component with such a field is registered.
 #include <memory>
 #include <string>
 
-#include "engine/audio/builtin_clips.h"
 #include "engine/audio/sound_clip.h"
+#include "engine/audio/sound_library.h"
 #include "engine/reflect/field_codec.h"
 
 namespace vt {
@@ -24,14 +24,12 @@ struct FieldTraits<std::shared_ptr<const SoundClip>> {
         }
         std::string n;
         if (!field_io::read_string(j, at, ctx, n)) return;
-        std::string all;
-        for (std::string_view known : audio::builtin_clip_names()) {
-            if (known == n) {
-                f = audio::builtin_clip(n);
-                return;
-            }
-            all += (all.empty() ? "" : ", ") + std::string(known);
+        if (audio::sound_exists(n)) {
+            f = audio::sound_clip(n);
+            return;
         }
+        std::string all;
+        for (const std::string& known : audio::sound_names()) all += (all.empty() ? "" : ", ") + known;
         ctx.problem(at, "no sound clip '" + n + "' (one of " + all + ")");
     }
     static Json write(const std::shared_ptr<const SoundClip>& f, WriteContext&) {

@@ -2,6 +2,12 @@
 // A sound channel on an object: a clip with volume, pitch, loop and mute, plain stereo panning or
 // positioned sound (spatial blend), one-shots with a volume scale, playback scheduled at a time
 // of the audio clock, pause, and exemption from the global audio pause.
+//
+// Positioned sound: the volume falls with the distance from the listener by the source's rolloff
+// curve, the pan follows the direction, and the sound grows duller with distance (the air's
+// low-pass) and behind walls (occlusion: the line from the listener is blocked; see
+// SoundListener). The priority decides which voices sound when more want to than the mixer's cap
+// allows; the bus (effects or music) takes that bus's volume.
 #include <memory>
 
 #include <boost/describe.hpp>
@@ -19,6 +25,11 @@ class AudioSystem;
 enum class VelocityUpdate { automatic, fixed, dynamic };
 BOOST_DESCRIBE_ENUM(VelocityUpdate, automatic, fixed, dynamic)
 
+// How a positioned source's volume falls beyond min_distance: logarithmic (min / distance, the
+// natural fall of a point source), or linear (to silence at max_distance).
+enum class AudioRolloff { logarithmic, linear };
+BOOST_DESCRIBE_ENUM(AudioRolloff, logarithmic, linear)
+
 class SoundSource : public Behaviour {
 public:
     std::shared_ptr<const SoundClip> clip;
@@ -32,7 +43,11 @@ public:
     bool ignore_listener_pause = false;  // keeps playing through the global audio pause
     bool play_on_awake = true;  // plays its clip whenever it becomes enabled
     float min_distance = 1;     // positioned sound: full volume up to here,
-    float max_distance = 500;   // then falling as min/distance, no further beyond here
+    float max_distance = 500;   // then falling by the rolloff curve, no further beyond here
+    AudioRolloff rolloff = AudioRolloff::logarithmic;
+    bool occlusion = true;      // positioned sound is muffled when a wall stands in between
+    int priority = MixSource::kDefaultPriority;  // 0 most important .. 256 least (the voice cap)
+    AudioBus bus = AudioBus::effects;
 
     // Starts the clip from its beginning now (a paused source is unpaused).
     void play();
@@ -56,7 +71,8 @@ public:
 
     BOOST_DESCRIBE_CLASS(SoundSource, (),
                          (clip, volume, pitch, loop, mute, spatial_blend, stereo_pan, velocity_update,
-                          ignore_listener_pause, play_on_awake, min_distance, max_distance, play, play_scheduled, pause,
+                          ignore_listener_pause, play_on_awake, min_distance, max_distance, rolloff, occlusion, priority,
+                          bus, play, play_scheduled, pause,
                           unpause, stop),
                          (), ())
 
@@ -69,6 +85,9 @@ private:
         MixSource mix;
         AudioSystem* system = nullptr;
         int slot = -1;
+        float occlusion = 0;         // 0 clear .. 1 blocked, eased towards the last test's answer
+        bool blocked = false;        // the last line-of-sight test's answer
+        double next_test = -1;       // real time of the next line-of-sight test
         Playback() = default;
         Playback(const Playback&) {}
         Playback& operator=(const Playback&) { return *this; }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/audio/builtin_clips.h"
+#include "engine/audio/sound_library.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -65,7 +65,7 @@ void DoorManager::MoveToStart() { tweens().position(transform(), StartValue, kLe
 void DoorManager::PlaySound() {
     SoundSource* source = get_component<SoundSource>();
     const GlobalRefrenceManager* shared = GlobalRefrenceManager::Instance();
-    std::shared_ptr<const SoundClip> clip = shared && !shared->DoorOpenClose.empty() ? audio::builtin_clip(shared->DoorOpenClose.name) : nullptr;
+    std::shared_ptr<const SoundClip> clip = shared && !shared->DoorOpenClose.empty() ? audio::sound_clip(shared->DoorOpenClose.name) : nullptr;
     if (!source || !clip) {
         logf("'{}': the door sound needs a sound source on the door and the scene's DoorOpenClose clip",
              game_object().name());

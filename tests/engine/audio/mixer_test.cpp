@@ -88,10 +88,13 @@ TEST(Mixer, VolumeOneShotScaleAndPanMultiply) {
     EXPECT_FLOAT_EQ(r.left(109), 0.8f);
     EXPECT_FLOAT_EQ(r.left(110), 0.4f);  // the one-shot is over, the clip plays on
 
-    s.pan = -0.5f;  // to the left: the right side is turned down
-    Rendered p = render(m, {&s}, 1);
+    s.pan = -0.5f;  // to the left: the right side is turned down, gliding over a few milliseconds
+    Rendered p = render(m, {&s}, Mixer::kRampFrames + 1);
     EXPECT_FLOAT_EQ(p.left(0), 0.4f);
-    EXPECT_FLOAT_EQ(p.right(0), 0.2f);
+    EXPECT_GT(p.right(1), 0.2f);
+    EXPECT_LT(p.right(1), 0.4f);
+    EXPECT_FLOAT_EQ(p.left(Mixer::kRampFrames), 0.4f);
+    EXPECT_FLOAT_EQ(p.right(Mixer::kRampFrames), 0.2f);
 }
 
 TEST(Mixer, GlobalPauseHoldsAllButExemptSources) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/builtin_clips.h"
+#include "engine/audio/sound_library.h"
 #include "engine/audio/sound_listener.h"
 #include "engine/audio/sound_source.h"
 #include "engine/reflect/scene_loader.h"
@@ -37,7 +38,7 @@ TEST_F(AudioSceneFile, ASourceGetsItsClipAndSettingsAndPlaysByName) {
     GameObject* siren = engine.find("Siren");
     auto* s = siren->get_component<SoundSource>();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->clip, audio::builtin_clip("alarm"));
+    EXPECT_EQ(s->clip, audio::sound_clip("alarm"));
     EXPECT_FLOAT_EQ(s->volume, 0.5f);
     EXPECT_FLOAT_EQ(s->pitch, 1.25f);
     EXPECT_TRUE(s->loop);
@@ -70,7 +71,7 @@ TEST_F(AudioSceneFile, WrongValuesAreProblemsAtTheirPlace) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"clip": "boom"})", "/clip", "no sound clip 'boom' (one of shot, click,"},
+        {R"({"clip": "boom"})", "/clip", "no sound clip 'boom' (one of alarm,"},
         {R"({"clip": 3})", "/clip", "expected a string, got a whole number"},
         {R"({"volume": "loud"})", "/volume", "expected a number, got a string"},
         {R"({"velocity_update": "slow"})", "/velocity_update", "enum VelocityUpdate has no value 'slow'"},
