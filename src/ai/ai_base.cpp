@@ -7,6 +7,7 @@
 #include "ai/squad_captain.h"
 #include "ai/squad_follower.h"
 #include "engine/animation/animation_controller.h"
+#include "engine/audio/clip_field.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -93,6 +94,7 @@ void AiBase::update() {
     const float now = time().time();
     const float dt = time().delta_time();
     effects_tick(dt);
+    voice_tick(now);
     if (now >= run_.next_look) {
         look(now);
         run_.next_look = now + std::max(sightInterval, kMinInterval);
@@ -144,6 +146,7 @@ void AiBase::Alert() {
     if (dead() || alerted()) return;
     run_.state = AiState::alerted;
     run_.has_goal = false;
+    say(alertVoice);
     onAlerted.invoke();
     alert_squad();
 }
@@ -157,7 +160,14 @@ void AiBase::AlertAt(glm::vec3 position) {
 
 void AiBase::OnDamaged() {
     if (dead()) return;
+    const bool was_alerted = alerted();
     Alert();
+    const float hurt_at = time().time();
+    // A hit that alerts it gets the alert call, not a cry as well.
+    if (was_alerted && hurt_at >= run_.pain_quiet_until) {
+        say(painVoice);
+        run_.pain_quiet_until = hurt_at + kPainGap;
+    }
     AiSystem& sys = run_.system ? *run_.system : ai();
     if (PlayerAgent* p = sys.player()) turn_to(p->transform().position());
     const float now = time().time();
@@ -177,12 +187,33 @@ void AiBase::OnDamaged() {
 }
 
 void AiBase::OnDied() {
+    if (deathVoice && !dead()) {
+        SoundSource* v = voice ? voice.get() : attackSound.get();
+        if (v && v->is_active_and_enabled()) v->stop();
+        say(deathVoice);
+    }
     run_.state = AiState::dead;
     run_.sees = false;
     stand();
     if (muzzleFlash) muzzleFlash->set_active(false);
     if (tracer) tracer->game_object().set_active(false);
     set_enabled(false);
+}
+
+void AiBase::say(const std::shared_ptr<const SoundClip>& clip) {
+    SoundSource* v = voice ? voice.get() : attackSound.get();
+    if (clip && v && v->is_active_and_enabled()) v->play_one_shot(clip);
+}
+
+void AiBase::voice_tick(float now) {
+    if (idleVoices.empty() || !(idleVoiceInterval > 0.0f)) return;
+    if (run_.next_idle_voice >= 0.0f && now < run_.next_idle_voice) return;
+    // The first is drawn, not said: enemies of one scene do not all speak at once at the start.
+    if (run_.next_idle_voice >= 0.0f) {
+        const auto i = static_cast<size_t>(random::range(0, static_cast<int>(idleVoices.size())));
+        say(idleVoices[std::min(i, idleVoices.size() - 1)]);
+    }
+    run_.next_idle_voice = now + idleVoiceInterval * random::range(0.5f, 1.5f);
 }
 
 void AiBase::alert_squad() {

@@ -24,8 +24,12 @@
 //
 // An enemy off the navigation mesh stands where it is and still fights (its navigation agent logs
 // the one line); so does one without a navigation agent (a line of its own).
+#include <memory>
+#include <vector>
+
 #include <boost/describe.hpp>
 
+#include "engine/audio/sound_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -94,7 +98,26 @@ struct AiCoverFields {
 };
 BOOST_DESCRIBE_STRUCT(AiCoverFields, (), (takesCover, coverSearchRadius, coverTime, coverCooldown))
 
-class AiBase : public Behaviour, public AiSenseFields, public AiAttackFields, public AiCoverFields {
+// What it says, as one-shots on `voice` (the attack sound's source when empty): `alertVoice` once,
+// when it notices the player (a soldier's call, a zombie's lunge, the boss's roar); `painVoice`
+// when a hit hurts it, not again within kPainGap seconds; `deathVoice` when it dies, over whatever
+// it was saying; and, until it dies, one of `idleVoices` now and then, every `idleVoiceInterval`
+// seconds give or take half of it (0: never).
+struct AiVoiceFields {
+    Ref<SoundSource> voice;
+    std::shared_ptr<const SoundClip> alertVoice;
+    std::shared_ptr<const SoundClip> painVoice;
+    std::shared_ptr<const SoundClip> deathVoice;
+    std::vector<std::shared_ptr<const SoundClip>> idleVoices;
+    float idleVoiceInterval = 0.0f;
+};
+BOOST_DESCRIBE_STRUCT(AiVoiceFields, (), (voice, alertVoice, painVoice, deathVoice, idleVoices, idleVoiceInterval))
+
+class AiBase : public Behaviour,
+               public AiSenseFields,
+               public AiAttackFields,
+               public AiCoverFields,
+               public AiVoiceFields {
 public:
     // --- designer fields ---------------------------------------------------------------------
     // The place its idle behaviour goes to and holds (facing the point's forward).
@@ -137,7 +160,9 @@ public:
     void start() override;
     void update() override;
 
-    BOOST_DESCRIBE_CLASS(AiBase, (AiSenseFields, AiAttackFields, AiCoverFields),
+    static constexpr float kPainGap = 0.8f;
+
+    BOOST_DESCRIBE_CLASS(AiBase, (AiSenseFields, AiAttackFields, AiCoverFields, AiVoiceFields),
                          (keyPoint, destination, holdPosition, turnSpeed, animator, onAlerted, Alert, AlertAt,
                           SetKeyPoint, SetDestination),
                          (), ())
@@ -162,6 +187,9 @@ private:
     void set_cover_pose(bool on);
     void alert_squad();
     void hurt_player(float amount, const Vec3& from);
+    // Says `clip` on the voice source (nothing without a clip or a source).
+    void say(const std::shared_ptr<const SoundClip>& clip);
+    void voice_tick(float now);
 
     // Run-time state; a copied enemy starts afresh.
     struct Run {
@@ -191,6 +219,8 @@ private:
         bool tracer_flying = false;
         bool no_agent_logged = false;
         bool cover_pose = false;
+        float next_idle_voice = -1.0f;  // negative: not drawn yet
+        float pain_quiet_until = 0.0f;
     };
     Run run_;
 };
