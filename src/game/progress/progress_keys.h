@@ -32,6 +32,9 @@ inline constexpr std::string_view WeaponIsUnlockPrefix = "WeaponIsUnlock";
 
 // Settings.
 inline constexpr std::string_view Audio = "Audio";
+// The volumes of the music and of the sound effects, floats 0..1; absent means 1.
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
 inline constexpr std::string_view Quality = "Quality";
 
 // Tutorial and first-run flags.

@@ -26,6 +26,8 @@ constexpr KeyRange kRanges[] = {
     {keys::CurrentWeather, Store::Type::Int, kIntMin, kIntMax},
     {keys::Quality, Store::Type::Int, kIntMin, kIntMax},
     {keys::Audio, Store::Type::String, 0, 0},
+    {keys::MusicVolume, Store::Type::Float, 0, 1},
+    {keys::EffectsVolume, Store::Type::Float, 0, 1},
 };
 
 }  // namespace

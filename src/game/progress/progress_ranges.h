@@ -17,6 +17,8 @@
 //   "Mode", "CurrentWeather",
 //   "Quality"                int     any                      every reader has a case for other values
 //   "Audio"                  string  any                      anything but "On" means off
+//   "MusicVolume",
+//   "EffectsVolume"          float   0 .. 1                   the settings' volumes (gains)
 //
 // Keys read only for their presence (unlock flags, owned guns, tutorial flags) accept anything.
 #include <cstdint>
