@@ -1,0 +1,71 @@
+#pragma once
+// The player's feet heard: on the walker's object, a loop of steps while it walks or runs on the
+// ground, by the surface under it, and one-shots for the jump and the landing.
+//
+// The surface is the tag of the collider under the feet (a short ray down, tested every
+// kSurfaceInterval seconds, not every frame): the first row of `surfaces` with that tag, else the
+// default clips. Walking plays `walk`, sprinting `run`, crouching `walk` at `crouchVolume`; the
+// loop pauses when the player stops or leaves the ground. A landing after a fall of at least
+// PlayerWalker's falling threshold plays `landClip`.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "engine/audio/sound_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/reflect/field_types.h"
+
+namespace vt {
+
+class PlayerWalker;
+class SoundSource;
+
+class PlayerFootsteps : public Behaviour {
+public:
+    struct Surface {
+        std::string tag;
+        std::shared_ptr<const SoundClip> walk;
+        std::shared_ptr<const SoundClip> run;
+        BOOST_DESCRIBE_CLASS(Surface, (), (tag, walk, run), (), ())
+    };
+    static constexpr float kSurfaceInterval = 0.25f;
+
+    Ref<SoundSource> source;  // the loop and the one-shots; the object's own when empty
+    std::shared_ptr<const SoundClip> walk;
+    std::shared_ptr<const SoundClip> run;
+    std::vector<Surface> surfaces;
+    std::shared_ptr<const SoundClip> jumpClip;
+    std::shared_ptr<const SoundClip> landClip;
+    float volume = 0.5f;
+    float crouchVolume = 0.5f;  // of `volume`
+    LayerMask groundLayers{1u};
+
+    // The surface's tag found under the feet the last time ("" when none or untagged).
+    const std::string& surface_tag() const { return run_.tag; }
+
+    void start() override;
+    void update() override;
+
+    BOOST_DESCRIBE_CLASS(PlayerFootsteps, (),
+                         (source, walk, run, surfaces, jumpClip, landClip, volume, crouchVolume, groundLayers), (), ())
+
+private:
+    struct Run {
+        Run() = default;
+        Run(const Run&) {}
+        Run& operator=(const Run&) { return *this; }
+        PlayerWalker* walker = nullptr;
+        SoundSource* source = nullptr;
+        std::string tag;
+        float next_probe = 0;
+        bool was_grounded = true;
+        bool was_jumping = false;
+    };
+    void probe_surface();
+    Run run_;
+};
+
+}  // namespace vt
