@@ -378,6 +378,9 @@ void AiBase::fire(float now) {
     if (hit) {
         ++run_.hits;
         hurt_player(damage, from);
+    } else if (SoundSource* w = whizSource.get(); w && whizSound && w->is_active_and_enabled()) {
+        w->transform().set_position(end);
+        w->play_one_shot(whizSound);
     }
 }
 

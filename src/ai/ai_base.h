@@ -82,10 +82,14 @@ struct AiAttackFields {
     Ref<SoundSource> attackSound;  // each shot, or each wind-up
     Ref<Transform> tracer;         // an object flown from the muzzle to where the shot went
     float tracerSpeed = 250.0f;    // m/s
+    // A miss is heard passing the player: `whizSound` where it passes, on `whizSource` (an object
+    // of its own, usually a child, that is moved there for the sound).
+    Ref<SoundSource> whizSource;
+    std::shared_ptr<const SoundClip> whizSound;
 };
 BOOST_DESCRIBE_STRUCT(AiAttackFields, (),
                       (attackKind, damage, attackRange, attackInterval, windUpTime, accuracy, accuracyAtRange,
-                       movingPenalty, muzzle, muzzleFlash, attackSound, tracer, tracerSpeed))
+                       movingPenalty, muzzle, muzzleFlash, attackSound, tracer, tracerSpeed, whizSource, whizSound))
 
 // When it takes cover: a ranged enemy with `takesCover`, when hit, looks within
 // `coverSearchRadius` for a spot on the mesh from which the player's chest cannot be seen, holds
