@@ -18,6 +18,7 @@ VT_COMPONENT(PlayerFootsteps, "PlayerFootsteps");
 void PlayerFootsteps::start() {
     run_.walker = get_component<PlayerWalker>();
     run_.source = source ? source.get() : get_component<SoundSource>();
+    run_.jumps = jumpSource.get();
     if (run_.source) {
         run_.source->loop = true;
         run_.source->play_on_awake = false;
@@ -46,9 +47,11 @@ void PlayerFootsteps::update() {
         run_.next_probe = now + kSurfaceInterval;
     }
     // Jump and landing.
-    if (w->jumping && !run_.was_jumping && jumpClip) s->play_one_shot(jumpClip, volume);
-    if (w->grounded && !run_.was_grounded && landClip && w->fallingDistance >= PlayerWalker::kFallingThreshold)
-        s->play_one_shot(landClip, volume);
+    if (SoundSource* j = run_.jumps; j && j->is_active_and_enabled()) {
+        if (w->jumping && !run_.was_jumping && jumpClip) j->play_one_shot(jumpClip, volume);
+        if (w->grounded && !run_.was_grounded && landClip && w->fallingDistance >= PlayerWalker::kFallingThreshold)
+            j->play_one_shot(landClip, volume);
+    }
     run_.was_jumping = w->jumping;
     run_.was_grounded = w->grounded;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The player's feet heard: on the walker's object, a loop of steps while it walks or runs on the
-// ground, by the surface under it, and one-shots for the jump and the landing.
+// ground, by the surface under it, and one-shots for the jump and the landing on a source of
+// their own.
 //
 // The surface is the tag of the collider under the feet (a short ray down, tested every
 // kSurfaceInterval seconds, not every frame): the first row of `surfaces` with that tag, else the
@@ -33,7 +34,8 @@ public:
     };
     static constexpr float kSurfaceInterval = 0.25f;
 
-    Ref<SoundSource> source;  // the loop and the one-shots; the object's own when empty
+    Ref<SoundSource> source;      // the loop; the object's own when empty
+    Ref<SoundSource> jumpSource;  // the jump and the landing (the loop's source pauses in the air)
     std::shared_ptr<const SoundClip> walk;
     std::shared_ptr<const SoundClip> run;
     std::vector<Surface> surfaces;
@@ -50,7 +52,7 @@ public:
     void update() override;
 
     BOOST_DESCRIBE_CLASS(PlayerFootsteps, (),
-                         (source, walk, run, surfaces, jumpClip, landClip, volume, crouchVolume, groundLayers), (), ())
+                         (source, jumpSource, walk, run, surfaces, jumpClip, landClip, volume, crouchVolume, groundLayers), (), ())
 
 private:
     struct Run {
@@ -59,6 +61,7 @@ private:
         Run& operator=(const Run&) { return *this; }
         PlayerWalker* walker = nullptr;
         SoundSource* source = nullptr;
+        SoundSource* jumps = nullptr;
         std::string tag;
         float next_probe = 0;
         bool was_grounded = true;

@@ -34,6 +34,7 @@ void WeatherSystem::awake() {
 
     if (weather == static_cast<int>(WeatherCode::Snow)) {
         dress_ground(Snow, kSnowTiling);
+        tag_ground(kSnowTag);
         set_all(ForestObjects, false);
         if (high) {
             set_all(SnowObjects, true);
@@ -51,6 +52,7 @@ void WeatherSystem::awake() {
         }
     } else {
         dress_ground(Forest, kForestTiling);
+        tag_ground(kGrassTag);
         if (high) set_all(ForestObjects, true);
         set_all(SnowObjects, false);
         set_all(ZombieObjects, false);
@@ -70,6 +72,13 @@ void WeatherSystem::dress_ground(const std::shared_ptr<Texture>& texture, float 
     }
     material->set_main_texture(texture);
     material->set_main_texture_scale(Vec2(tiling, tiling));
+}
+
+void WeatherSystem::tag_ground(const char* tag) {
+    if (Renderer* ground = Ground.get()) {
+        GameObject& o = ground->game_object();
+        if (o.tag().empty() || o.compare_tag("Untagged")) o.set_tag(tag);
+    }
 }
 
 void WeatherSystem::fog_sky_and_camera(const Color& colour) {

@@ -11,7 +11,9 @@
 //   forest   Forest, 15               snow and zombie off              forest on
 //                                     fog off and the Skybox sky at every quality
 //
-// The ground's shared material is retextured: every renderer sharing it changes with it.
+// The ground's shared material is retextured: every renderer sharing it changes with it. An
+// untagged ground ("Untagged") is tagged for the player's footsteps: "Snow" under snow, "Grass"
+// in the forest; the zombie night keeps it untagged (the hard-ground default).
 #include <memory>
 #include <vector>
 
@@ -61,7 +63,11 @@ public:
                          (), ())
 
 private:
+    static constexpr const char* kSnowTag = "Snow";
+    static constexpr const char* kGrassTag = "Grass";
+
     void dress_ground(const std::shared_ptr<Texture>& texture, float tiling);
+    void tag_ground(const char* tag);
     void fog_sky_and_camera(const Color& colour);
 };
 
