@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ai/ai_base.h"
 #include "ai/ai_system.h"
@@ -55,11 +56,36 @@ void apply_stored_volumes() {
 void MusicDirector::SetMusicVolume(float v) {
     store().set_float(keys::MusicVolume, std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f);
     apply_stored_volumes();
+    show_volumes();
 }
 
 void MusicDirector::SetEffectsVolume(float v) {
     store().set_float(keys::EffectsVolume, std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f);
     apply_stored_volumes();
+    show_volumes();
+}
+
+namespace {
+
+// 1 -> 0.75 -> 0.5 -> 0.25 -> 0 -> 1; a value between quarters goes to the quarter below it.
+float next_step(float v) {
+    if (v <= 0.01f) return 1.0f;
+    return std::max(0.0f, std::ceil(v * 4.0f - 0.01f) / 4.0f - 0.25f);
+}
+
+std::string percent(const char* what, float v) {
+    return std::string(what) + " " + std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
+}
+
+}  // namespace
+
+void MusicDirector::StepMusicVolume() { SetMusicVolume(next_step(stored_volume(keys::MusicVolume))); }
+
+void MusicDirector::StepEffectsVolume() { SetEffectsVolume(next_step(stored_volume(keys::EffectsVolume))); }
+
+void MusicDirector::show_volumes() {
+    if (Text* t = musicLabel.get()) t->set_text(percent("MUSIC", stored_volume(keys::MusicVolume)));
+    if (Text* t = effectsLabel.get()) t->set_text(percent("EFFECTS", stored_volume(keys::EffectsVolume)));
 }
 
 void MusicDirector::awake() {
@@ -81,6 +107,7 @@ void MusicDirector::awake() {
 
 void MusicDirector::start() {
     apply_stored_volumes();
+    show_volumes();
     run_.in_mission = GamePlayManager::Instance() != nullptr;
     if (byMode) {
         const std::string family = family_of(store().get_int(keys::Mode, 0));

@@ -20,6 +20,8 @@
 
 #include "engine/audio/sound_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
 
 namespace vt {
 class SoundSource;
@@ -40,9 +42,16 @@ public:
     float holdTime = 3.0f;
     float duckGain = 0.35f;
 
+    // The settings' read-outs ("MUSIC 75%", "EFFECTS 100%"), kept up to date when set.
+    Ref<Text> musicLabel;
+    Ref<Text> effectsLabel;
+
     // For settings controls: store the volume (clamped to 0..1) and apply it at once.
     void SetMusicVolume(float v);
     void SetEffectsVolume(float v);
+    // For a settings button: the next lower quarter, and from silence back to full.
+    void StepMusicVolume();
+    void StepEffectsVolume();
 
     // 0 calm .. 1 combat, and the gain of the ducking (1 when not ducked).
     float intensity() const { return run_.intensity; }
@@ -53,14 +62,15 @@ public:
     void update() override;
 
     BOOST_DESCRIBE_CLASS(MusicDirector, (),
-                         (calm, combat, win, loss, byMode, volume, riseTime, fallTime, holdTime, duckGain,
-                          SetMusicVolume, SetEffectsVolume),
+                         (calm, combat, win, loss, byMode, volume, riseTime, fallTime, holdTime, duckGain, musicLabel,
+                          effectsLabel, SetMusicVolume, SetEffectsVolume, StepMusicVolume, StepEffectsVolume),
                          (), ())
 
 private:
     void end_with(const std::shared_ptr<const SoundClip>& sting);
     bool any_enemy_alerted() const;
     bool results_up() const;
+    void show_volumes();
 
     struct Run {
         Run() = default;

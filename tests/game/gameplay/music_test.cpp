@@ -96,3 +96,23 @@ TEST_F(Music, TheEndPlaysItsStingAndTheResultsDuckTheMusic) {
     EXPECT_NEAR(director->duck(), director->duckGain, 1e-4);
     EXPECT_NEAR(sting->volume, director->volume * director->duckGain, 1e-4);
 }
+
+// The settings' buttons step each volume down by quarters and round from silence back to full,
+// showing it; the effects volume is its own.
+TEST_F(Music, TheSettingsButtonsStepTheVolumesAndShowThem) {
+    start_music(static_cast<int>(Mode::Campaign));
+    auto* music_label = engine.create_object("Music Label").add_component<Text>();
+    auto* effects_label = engine.create_object("Effects Label").add_component<Text>();
+    director->musicLabel = music_label;
+    director->effectsLabel = effects_label;
+    const char* seen[] = {"MUSIC 75%", "MUSIC 50%", "MUSIC 25%", "MUSIC 0%", "MUSIC 100%"};
+    for (const char* label : seen) {
+        director->StepMusicVolume();
+        EXPECT_EQ(music_label->text(), label);
+    }
+    store().set_float(keys::EffectsVolume, 0.6f);  // between quarters: to the quarter below
+    director->StepEffectsVolume();
+    EXPECT_EQ(effects_label->text(), "EFFECTS 50%");
+    EXPECT_FLOAT_EQ(AudioSystem::ensure(engine).bus_gain(AudioBus::effects), 0.5f);
+    EXPECT_FLOAT_EQ(AudioSystem::ensure(engine).bus_gain(AudioBus::music), 1.0f);
+}
