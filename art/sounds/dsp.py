@@ -204,6 +204,8 @@ def export(path_ogg, x, rate, target_db, quality):
     lift a sharp transient's peak: the file is decoded again and, while its peak passes
     PEAK_LIMIT_DB, made again with that much more head room."""
     peak_db = PEAK_BUILD_DB
+    # No offset and no rumble below hearing: they cost head room and a phone's speaker cannot play them.
+    x = highpass(x, 30, rate=rate) if np.ndim(x) == 1 else np.stack([highpass(x[:, c], 30, rate=rate) for c in range(x.shape[1])], axis=1)
     with tempfile.TemporaryDirectory() as d:
         wav, back = os.path.join(d, "x.wav"), os.path.join(d, "back.wav")
         for _ in range(6):
