@@ -145,6 +145,13 @@ void MusicDirector::end_with(const std::shared_ptr<const SoundClip>& sting) {
 
 void MusicDirector::update() {
     const float dt = time().unscaled_delta_time();
+    // The sound switch works through the global pause: read the setting again whenever the pause
+    // changes, so that switching the sound off in the menu silences the music too.
+    if (const bool paused = audio::paused(); paused != run_.was_paused) {
+        run_.was_paused = paused;
+        const bool through = audio_is_on(store().get_string(keys::Audio, keys::On));
+        for (SoundSource* s : {run_.calm, run_.combat, run_.sting}) s->ignore_listener_pause = through;
+    }
     const GamePlayManager* gm = run_.in_mission ? GamePlayManager::Instance() : nullptr;
     if (!run_.ended && gm && gm->GameDone) end_with(gm->IsCompleted ? win : loss);
 

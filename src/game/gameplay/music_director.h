@@ -85,6 +85,7 @@ private:
         float quiet_for = 0;   // seconds without an alerted enemy
         bool ended = false;
         bool in_mission = false;  // the scene has a gameplay manager
+        bool was_paused = false;  // the global audio pause at the last frame
     };
     Run run_;
 };

@@ -116,3 +116,21 @@ TEST_F(Music, TheSettingsButtonsStepTheVolumesAndShowThem) {
     EXPECT_FLOAT_EQ(AudioSystem::ensure(engine).bus_gain(AudioBus::effects), 0.5f);
     EXPECT_FLOAT_EQ(AudioSystem::ensure(engine).bus_gain(AudioBus::music), 1.0f);
 }
+
+// The sound switch turned off (the global pause set and "Audio" stored off) silences the music,
+// which otherwise plays through the pause.
+TEST_F(Music, TheSoundSwitchSilencesTheMusicThatOtherwisePlaysThroughThePause) {
+    start_music(static_cast<int>(Mode::Campaign));
+    ASSERT_TRUE(calm);
+    AudioSystem& audio = AudioSystem::ensure(engine);
+    audio.set_paused(true);  // the pause panel
+    frames(2);
+    EXPECT_TRUE(calm->ignore_listener_pause);
+    audio.set_paused(false);
+    frames(2);
+    store().set_string(keys::Audio, "Off");
+    audio.set_paused(true);  // the switch
+    frames(2);
+    EXPECT_FALSE(calm->ignore_listener_pause);
+    EXPECT_FALSE(sting->ignore_listener_pause);
+}
