@@ -111,7 +111,7 @@ TEST(SoundContent, AFileThatDoesNotDecodeIsSilenceAndOneLogLine) {
     EXPECT_EQ(audio::sound_clip("no_such_sound"), nullptr);
 }
 
-// Each gun's shot differs from every other gun's by at least 3 dB on average over its loudness
+// Each gun's shot differs from every other gun's by at least 6 dB on average over its loudness
 // envelope (10 ms steps over 400 ms) or its spectrum (24 bands, 60 Hz to 12 kHz); ten shots at
 // the fire rate never clip, and the quick guns' shots stay apart: between two shots the sound
 // falls at least 6 dB below the shot.
@@ -146,7 +146,7 @@ TEST(SoundContent, EveryGunSoundsItsOwnAndItsBurstsDoNotSmear) {
         for (size_t b = a + 1; b < heard.size(); ++b) {
             const double env = distance_db(heard[a].env, heard[b].env);
             const double spec = distance_db(heard[a].spec, heard[b].spec);
-            EXPECT_TRUE(env >= 3 || spec >= 3) << heard[a].gun << " vs " << heard[b].gun << ": envelope " << env
+            EXPECT_TRUE(env >= 6 || spec >= 6) << heard[a].gun << " vs " << heard[b].gun << ": envelope " << env
                                                << " dB, spectrum " << spec << " dB";
         }
 }
