@@ -306,16 +306,17 @@ void WeaponBehavior::Fire() {
     if (!rt_.linked || !passes_gates()) return;
 
     const double audio_now = audio::clock();
-    if (audio_now != oldTime && fireRate < kAudioClockFireRate) {
-        time = audio_now;
-        audioDisabled = false;
-    } else {
-        time = vt::time().time_exact();
-        if (!audioDisabled) {
-            lastFireTime = 0;
-            nextFireTime = 0;
-            audioDisabled = true;
-        }
+    const double game_now = vt::time().time_exact();
+    const bool on_audio_clock = audio_now != oldTime && fireRate < kAudioClockFireRate;
+    time = on_audio_clock ? audio_now : game_now;
+    // The grid moves with the clock that times the shot: a switch of clocks (the audio clock
+    // sampled this frame, or a stalled device) keeps the last shot and the next slot where they
+    // were in time, so no switch lets a shot through early.
+    if (on_audio_clock == audioDisabled) {
+        const double shift = on_audio_clock ? audio_now - game_now : game_now - audio_now;
+        lastFireTime += shift;
+        nextFireTime += shift;
+        audioDisabled = !on_audio_clock;
     }
     if (time < lastFireTime + kShotGuard * fireRate) return;
     // A pause restarts the grid from now; a shot taken late within the frame keeps it.

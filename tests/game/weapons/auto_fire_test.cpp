@@ -27,6 +27,15 @@ void automatic(WeaponBehavior& w) {
     w.bulletMask = ~(1u << WeaponBehavior::kWaterLayer);
 }
 
+// A pistol's pace, with a clip that outlasts the test (no reload breaks the string of shots).
+void pistol(WeaponBehavior& w) {
+    rifle(w);
+    w.fireRate = 0.16f;
+    w.bulletsLeft = w.bulletsPerClip = w.bulletsToReload = 500;
+    w.ammo = 1000;
+    w.bulletMask = ~(1u << WeaponBehavior::kWaterLayer);
+}
+
 void semi_automatic(WeaponBehavior& w) {
     automatic(w);
     w.semiAuto = true;
@@ -188,4 +197,33 @@ TEST_F(AutoFire, TheGameplaySideReachesTheWeaponInHand) {
     EXPECT_EQ(access.ammo_used(gun()), 12);
     access.fire(gun());
     EXPECT_EQ(gun().bulletsLeft, 29);
+}
+
+// The shot grid has to hold whichever clock times the shot: every two seconds the weapon samples
+// the audio clock while fire is up, and the aid's shot in that frame is timed by the game clock.
+TEST_F(AutoFire, NoTwoShotsCloserThanTheGunAllowsOverSeconds) {
+    for (const bool both_aids : {false, true}) {
+        SCOPED_TRACE(both_aids ? "both aids" : "AutoShoot alone");
+        weapons.clear();
+        sources.clear();
+        build(pistol);
+        past_load_grace();
+        place(Target::agent_parent);
+        add_aid<AutoShoot>();
+        if (both_aids) add_aid<ColorCrosshairByTarget>();
+        std::vector<double> shot_times;
+        int clip = gun().bulletsLeft;
+        for (int i = 0; i < static_cast<int>(7.0 / dt); ++i) {
+            frames(1);
+            if (gun().bulletsLeft < clip) shot_times.push_back(engine.time().time_exact());
+            clip = gun().bulletsLeft;
+        }
+        ASSERT_GE(shot_times.size(), 30u);
+        const double rate = gun().fireRate;
+        for (std::size_t i = 1; i < shot_times.size(); ++i)
+            EXPECT_GE(shot_times[i] - shot_times[i - 1], WeaponBehavior::kShotGuard * rate - 1e-6)
+                << "shot " << i << " at " << shot_times[i];
+        const double span = shot_times.back() - shot_times.front();
+        EXPECT_LE(static_cast<double>(shot_times.size() - 1), span / rate + 1);
+    }
 }
