@@ -1,5 +1,6 @@
 #include "game/weapons/auto_shoot.h"
 
+#include "ai/ai_health.h"
 #include "ai/ai_hit_box.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -29,10 +30,14 @@ void AutoShoot::late_update() {
     if (!canUse || still_mission_) return;
     const GameObject* struck = ray_.cast(*this, unarmedCrosshairRange, unarmedCrosshairMask);
     if (!struck) return;
-    const AiHitBox* box = struck->get_component<AiHitBox>();
+    AiHitBox* box = struck->get_component<AiHitBox>();
     const NpcBrain* brain = struck->get_component<NpcBrain>();
     if (const NpcHitZone* zone = struck->get_component<NpcHitZone>()) brain = zone->npcBrain.get();
-    if (!box && !brain) return;
+    // A body stays a while after death: its boxes and parts take no more damage, so they draw no fire.
+    const AiHealth* health = box ? box->enemy_health() : nullptr;
+    const bool live_box = box && !(health && health->dead());
+    const bool live_npc = brain && brain->enabled();
+    if (!live_box && !live_npc) return;
     if (WeaponBehavior* weapon = ray_.weapon()) weapon->Fire();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Fires the player's weapon by itself while the view rests on an enemy: after every frame's
-// updates it casts the view ray (view_ray.h) and, when the ray strikes an enemy hit box or a
-// body part or body of an NPC, asks the weapon in hand for one shot through Fire, whose gates set
-// the pace. It never fires in still missions ("Mode" 2). One per scene, on the player object.
+// updates it casts the view ray (view_ray.h) and, when the ray strikes a hit box of a living enemy
+// or a body part or body of an NPC whose brain is on, asks the weapon in hand for one shot through
+// Fire, whose gates set the pace. A dead enemy's body draws no fire. It never fires in still
+// missions ("Mode" 2). One per scene, on the player object.
 //
 // `canUse` is on from the scene's start when the "AutoFire" setting is on; the action camera's
 // freeze turns it off for the rest of the scene (through the gameplay side's weapon access).

@@ -13,19 +13,22 @@ VT_COMPONENT(ColorCrosshairByTarget, "ColorCrosshairByTarget");
 
 namespace {
 
-// An agent on this node or any active node below it, searched without building a list.
+bool alive(const AiBase* agent) { return agent && !agent->dead(); }
+
+// A living agent on this node or any active node below it, searched without building a list.
 bool agent_at_or_below(const Transform& node) {
     const GameObject& object = node.game_object();
     if (!object.active_in_hierarchy()) return false;
-    if (object.get_component<AiBase>()) return true;
+    if (alive(object.get_component<AiBase>())) return true;
     for (const Transform* child : node.children())
         if (child && agent_at_or_below(*child)) return true;
     return false;
 }
 
+// A dead agent's body stays a while after its death; it draws no fire.
 bool enemy_agent_near(const GameObject& struck) {
     if (agent_at_or_below(struck.transform())) return true;
-    return struck.get_component_in_parent<AiBase>() != nullptr;
+    return alive(struck.get_component_in_parent<AiBase>());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Fires the player's weapon by itself while the view ray (view_ray.h) rests on an enemy agent of
-// the AI kit: one found on the struck object or below it, else above it. Unlike AutoShoot it fires
+// Fires the player's weapon by itself while the view ray (view_ray.h) rests on a living enemy
+// agent of the AI kit: one found on the struck object or below it, else above it. Unlike AutoShoot it fires
 // in every mission mode and the action camera does not stop it; the "AutoFire" setting does, as
 // for every aid. It leaves the crosshair as it is.
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/ai_base.h"
+#include "ai/ai_health.h"
 #include "ai/ai_hit_box.h"
 #include "engine/physics/box_collider.h"
 #include "framework/combat/npc_brain.h"
@@ -55,6 +56,8 @@ public:
         if (kind == Target::agent_parent) {
             parent = &engine.create_object("Enemy");
             parent->add_component<AiBase>();
+            // The box at the enemy's own spot, so that turning to the player keeps it on the ray.
+            parent->transform().set_position(camera->position() + camera->forward() * distance);
         }
         GameObject& o = engine.create_object("Target", parent ? &parent->transform() : nullptr);
         o.set_layer(layer);
@@ -73,6 +76,14 @@ public:
             case Target::npc_body: o.add_component<NpcBrain>(); break;
             default: break;
         }
+    }
+    // The enemy's health above the box that place(Target::agent_parent) made.
+    AiHealth* give_health(float hit_points) {
+        GameObject* enemy = engine.find("Enemy");
+        if (!enemy) return nullptr;
+        auto* health = enemy->add_component<AiHealth>();
+        health->set_hit_points(hit_points);
+        return health;
     }
     template <class Aid>
     Aid& add_aid() {
@@ -226,4 +237,43 @@ TEST_F(AutoFire, NoTwoShotsCloserThanTheGunAllowsOverSeconds) {
         const double span = shot_times.back() - shot_times.front();
         EXPECT_LE(static_cast<double>(shot_times.size() - 1), span / rate + 1);
     }
+}
+
+TEST_F(AutoFire, NoAidFiresAtADeadEnemy) {
+    for (int aid = 0; aid < 2; ++aid) {
+        SCOPED_TRACE(aid == 0 ? "AutoShoot" : "ColorCrosshairByTarget");
+        weapons.clear();
+        sources.clear();
+        build([](WeaponBehavior& w) {
+            automatic(w);
+            w.useWeaponKick = false;  // every shot where the view rests
+            w.damage = 40;            // the first hit kills
+        });
+        past_load_grace();
+        place(Target::agent_parent);
+        AiHealth* health = give_health(30.f);
+        ASSERT_NE(health, nullptr);
+        const auto rounds = [this] { return gun().bulletsLeft + gun().ammo; };
+        const int before = rounds();
+        if (aid == 0)
+            add_aid<AutoShoot>();
+        else
+            add_aid<ColorCrosshairByTarget>();
+        for (int i = 0; i < 120 && !health->dead(); ++i) frames(1);
+        ASSERT_TRUE(health->dead()) << "the aid shoots the living enemy";
+        EXPECT_EQ(before - rounds(), 1);
+        const int at_death = rounds();
+        seconds(3);
+        EXPECT_EQ(at_death - rounds(), 0) << "shots into the body";
+    }
+
+    weapons.clear();
+    sources.clear();
+    build(automatic);
+    past_load_grace();
+    place(Target::npc_zone);
+    add_aid<AutoShoot>();
+    ASSERT_GT(shots_over(0.3), 0);
+    engine.find_object_of_type<NpcBrain>()->set_enabled(false);  // what an NPC's death does
+    EXPECT_EQ(shots_over(1.0), 0) << "an NPC whose brain is off takes no damage";
 }
