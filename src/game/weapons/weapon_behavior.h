@@ -116,6 +116,8 @@ public:
     bool has_clip() const { return doReload; }
     bool is_firearm() const { return !unarmed && !is_melee(); }
     bool single_load() const { return bulletsToReload < bulletsPerClip; }
+    // A single-load weapon given 0 rounds per cycle: its reloads would load nothing, so none runs.
+    bool loads_nothing() const { return single_load() && bulletsToReload <= 0; }
     bool reserve_fed() const { return !doReload; }
 
     // The weapon is reloading (the aim-sights' shared flag).

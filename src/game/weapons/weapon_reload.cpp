@@ -16,8 +16,8 @@ constexpr float kReloadPitchLow = 0.95f;
 }  // namespace
 
 bool WeaponBehavior::can_start_reload() const {
-    return !reloading() && ammo > 0 && doReload && bulletsLeft < bulletsPerClip && now() - shootStartTime > fireRate &&
-           !fire_held();
+    return !reloading() && ammo > 0 && doReload && !loads_nothing() && bulletsLeft < bulletsPerClip &&
+           now() - shootStartTime > fireRate && !fire_held();
 }
 
 void WeaponBehavior::start_reload() {
@@ -43,8 +43,8 @@ void WeaponBehavior::supervise_reload() {
                                    now() > reloadEndTime + reloadTime;
         if (!shoot_through) {
             if (!weapon_hidden() && bulletsLeft < 1 && now() - shootStartTime > fireRate &&
-                (canShoot || reload_while_sprinting()) && ammo > 0 && !reloading() && !switching() &&
-                now() > startTime + readyTimeAmt)
+                (canShoot || reload_while_sprinting()) && ammo > 0 && !loads_nothing() && !reloading() &&
+                !switching() && now() > startTime + readyTimeAmt)
                 start_routine("Reload", Reload());
             if (!weapon_hidden()) return;
         }
@@ -83,6 +83,13 @@ void WeaponBehavior::transfer_magazine() {
 
 Routine WeaponBehavior::Reload() {
     if (meleeActive || weapon_hidden() || !loaded_long_enough()) co_return;
+    // Rounds per cycle changed to 0 while a reload ran: end it rather than start cycle after
+    // cycle that load nothing and skip their wait.
+    if (loads_nothing()) {
+        set_reloading(false);
+        bulletsReloaded = 0;
+        co_return;
+    }
     const Vec2 input = move_input();
     if ((sprinting() && (std::abs(input.x) > kSprintingInput || std::abs(input.y) > kSprintingInput) &&
          !cancelling_sprint() && !reload_while_sprinting()) ||

@@ -86,6 +86,8 @@ void WeaponBehavior::start() {
 void WeaponBehavior::clamp_ammunition() {
     ammo = clamp(ammo, 0, maxAmmo);
     bulletsToReload = clamp(bulletsToReload, 0, bulletsPerClip);
+    if (doReload && !is_melee() && loads_nothing())
+        logf("'{}': bulletsToReload loads 0 rounds per reload cycle; the weapon never reloads", game_object().name());
     recoveryTimeAmt = PistolSprintAnim ? kPistolRecovery : kRecovery;
 }
 

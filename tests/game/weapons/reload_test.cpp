@@ -3,6 +3,7 @@
 // failure when the reserve is spent.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "weapon_fixture.h"
 
 using namespace vt;
@@ -186,4 +187,36 @@ TEST_F(Reload, AnEmptyClipReloadsByItselfAndTheShotsUsedFigureCounts) {
         EXPECT_GT(fired, c.clip) << "the clip emptied and refilled";
         EXPECT_EQ(gun().AmmoUsed, c.used_at_start + fired);
     }
+}
+
+// A designer's 0 rounds per cycle on a single-load gun: it is said once when the gun starts, and
+// every reload ends without loading, whether asked for, started by an empty clip or already
+// running when the figure changes.
+TEST_F(Reload, AGunThatLoadsNothingPerCycleReloadsNothingAndSaysSoOnce) {
+    LogCapture log;
+    build([](WeaponBehavior& w) {
+        shells(w);
+        w.bulletsToReload = 0;
+    });
+    EXPECT_EQ(log.count("loads 0 rounds per reload"), 1);
+    past_load_grace();
+    gun().bulletsLeft = 3;
+    EXPECT_FALSE(gun().CheckForReload());
+    press(PlayerAction::reload);
+    EXPECT_FALSE(sights->reloading);
+    gun().bulletsLeft = 0;
+    seconds(1);
+    EXPECT_FALSE(sights->reloading);
+    EXPECT_EQ(gun().bulletsLeft, 0);
+    EXPECT_EQ(gun().ammo, 40);
+
+    gun().bulletsToReload = 1;
+    ASSERT_TRUE(gun().CheckForReload());
+    EXPECT_EQ(gun().bulletsLeft, 1);
+    gun().bulletsToReload = 0;
+    seconds(1);
+    EXPECT_FALSE(sights->reloading);
+    EXPECT_EQ(gun().bulletsLeft, 1);
+    EXPECT_EQ(gun().ammo, 39);
+    EXPECT_EQ(log.count("loads 0 rounds per reload"), 1);
 }
