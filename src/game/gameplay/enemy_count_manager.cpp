@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ai/ai_health.h"
 #include "engine/core/game_object.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/ui/number_text.h"
@@ -56,8 +57,18 @@ void EnemyCountManager::ActionCamEvent() {
     }
     FreezeScene* finish = FreezeScene::Instance();
     if (!finish) return;
-    for (const Ref<GameObject>& target : AllEnemy)
-        if (GameObject* t = target.get()) finish->TargetEnemy = t;
+    // Bodies stay a while after death, so the last listed target that exists may be a body: the
+    // finish goes to the last one still alive, and only when none is to the last that exists.
+    GameObject* living = nullptr;
+    GameObject* existing = nullptr;
+    for (const Ref<GameObject>& target : AllEnemy) {
+        GameObject* t = target.get();
+        if (!t) continue;
+        existing = t;
+        const AiHealth* health = t->get_component<AiHealth>();
+        if (!health || !health->dead()) living = t;
+    }
+    if (GameObject* chosen = living ? living : existing) finish->TargetEnemy = chosen;
 }
 
 void EnemyCountManager::count_listed_kill() {

@@ -46,7 +46,8 @@ public:
     void CheckCompletion();
     void ShowPanel();
     // Still missions, one second after each listed kill: with one listed target left, arms the
-    // slow-motion finish and aims it at the last listed target that still exists.
+    // slow-motion finish and aims it at the last listed target still alive (a body stays a while
+    // after death), or, when none is, at the last that still exists.
     void ActionCamEvent();
 
     void awake() override;

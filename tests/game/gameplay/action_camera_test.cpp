@@ -121,6 +121,27 @@ TEST_F(FinishTest, OneSecondAfterTheKillThatLeavesOneTargetTheFinishIsArmedAtThe
     EXPECT_EQ(finish->TargetEnemy.get(), targets[1]);
 }
 
+// Bodies stay a while after death: the finish is aimed at the one still standing, wherever it is
+// listed.
+TEST_F(FinishTest, TheFinishIsAimedAtTheTargetStillAliveNotAtABodyListedAfterIt) {
+    build(Mode::Still);
+    std::vector<AiHealth*> health;
+    for (GameObject* t : targets) {
+        health.push_back(t->add_component<AiHealth>());
+        health.back()->set_hit_points(100.f);
+    }
+    frames(1);
+    health[2]->Damage(500.f);
+    counter->EnemyGotKillHandler();
+    health[0]->Damage(500.f);
+    counter->EnemyGotKillHandler();
+    seconds(1.5);
+    ASSERT_TRUE(health[2]->dead() && health[0]->dead());
+    ASSERT_NE(targets[2]->get_component<AiHealth>(), nullptr) << "the body is still there";
+    EXPECT_TRUE(flags->ActionCam);
+    EXPECT_EQ(finish->TargetEnemy.get(), targets[1]);
+}
+
 TEST_F(FinishTest, OtherModesNeverArm) {
     build(Mode::Campaign);
     counter->EnemyGotKillHandler();
