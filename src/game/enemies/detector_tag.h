@@ -1,8 +1,8 @@
 #pragma once
 // An object the player's gaze can rest on: put on the gaze layer when enabled, it shows its
 // ActionObject while IsVisible and hides it otherwise. Each gaze hit sets IsVisible and calls
-// Fade, which clears it 0.8 s (game time) later unless a clear is already pending; while the gaze
-// stays the next hit sets it again, so the object disappears at most 0.8 s after the gaze leaves.
+// Fade, which puts off the clear to 0.8 s (game time) after the latest call: the object stays up
+// on every frame the gaze rests on it and disappears 0.8 s after the gaze leaves.
 #include <boost/describe.hpp>
 
 #include "engine/core/component.h"

@@ -15,6 +15,31 @@ using namespace vt::game;
 
 namespace {
 
+// The player with its main camera at eye height (handed out in `eye_out`) and the gaze, reaching
+// 10 units.
+Detector* player_with_gaze(Engine& e, Transform** eye_out = nullptr) {
+    GameObject& player = e.create_object("Player");
+    player.add_component<PlayerAgent>();
+    GameObject& eye = e.create_object("Main Camera", &player.transform());
+    eye.set_tag("MainCamera");
+    eye.transform().set_local_position({0.f, 1.6f, 0.f});
+    eye.add_component<Camera>();
+    if (eye_out) *eye_out = &eye.transform();
+    auto* gaze = player.add_component<Detector>();
+    gaze->Range = 10.f;
+    return gaze;
+}
+
+// A tagged box 5 units ahead of the player's eye, with its action object.
+DetectorTag* tagged_box(Engine& e, const char* name) {
+    GameObject& box = e.create_object(name);
+    box.transform().set_position({0.f, 1.6f, 5.f});
+    box.add_component<BoxCollider>();
+    auto* tag = box.add_component<DetectorTag>();
+    tag->ActionObject = &e.create_object("Use Button");
+    return tag;
+}
+
 class GazeTest : public vt::test::EngineTest {
 protected:
     Detector* gaze = nullptr;
@@ -25,22 +50,9 @@ protected:
 
     void SetUp() override {
         load([&](Scene&, Engine& e) {
-            GameObject& player = e.create_object("Player");
-            player.add_component<PlayerAgent>();
-            GameObject& eye = e.create_object("Main Camera", &player.transform());
-            eye.set_tag("MainCamera");
-            eye.transform().set_local_position({0.f, 1.6f, 0.f});
-            eye.add_component<Camera>();
-            cam = &eye.transform();
-            gaze = player.add_component<Detector>();
-            gaze->Range = 10.f;
-
-            GameObject& box = e.create_object("Crate");
-            box.transform().set_position({0.f, 1.6f, 5.f});
-            box.add_component<BoxCollider>();
-            crate = box.add_component<DetectorTag>();
-            button = &e.create_object("Use Button");
-            crate->ActionObject = button;
+            gaze = player_with_gaze(e, &cam);
+            crate = tagged_box(e, "Crate");
+            button = crate->ActionObject.get();
 
             GameObject& slab = e.create_object("Door");
             slab.add_component<BoxCollider>()->set_size({2.f, 3.f, 0.2f});
@@ -70,6 +82,29 @@ TEST_F(GazeTest, LookingAtATaggedObjectShowsItsActionUntilShortlyAfterTheGazeLea
     frames(50);  // at most 0.8 s
     EXPECT_FALSE(button->active_self());
     EXPECT_FALSE(crate->IsVisible);
+}
+
+// Whichever of the tag and the gaze takes its after-frame step first, the action object does not
+// blink while the gaze rests on the tag.
+TEST_F(GazeTest, TheActionStaysUpOnEveryFrameWhileTheGazeRests) {
+    for (const bool tag_first : {true, false}) {
+        SCOPED_TRACE(tag_first ? "tag made before the player" : "tag made after the player");
+        DetectorTag* sign = nullptr;
+        load([&](Scene&, Engine& e) {
+            if (tag_first) sign = tagged_box(e, "Sign");
+            player_with_gaze(e);
+            if (!tag_first) sign = tagged_box(e, "Sign");
+        });
+        GameObject* action = sign->ActionObject.get();
+        frames(1);
+        int hidden = 0;
+        for (int i = 0; i < 180; ++i) {
+            frames(1);
+            if (!action->active_self()) ++hidden;
+        }
+        EXPECT_EQ(hidden, 0) << "frames without the action object over 3 s";
+        EXPECT_TRUE(sign->IsVisible);
+    }
 }
 
 TEST_F(GazeTest, ADoorOnTheRayOpensOnceAndAnObjectBeyondRangeIsNotSeen) {
