@@ -23,8 +23,11 @@ void Lightflicker::update() {
     mylight = get_component<Light>();
     Light* light = mylight.get();
     if (!light) return;
+    // Perlin noise lies about -1..1 around 0; moved into 0..1 it wanders about the middle of the range
+    // instead of resting at the minimum whenever it dips below 0.
     const float n = glm::perlin(glm::vec2(randomintensity, static_cast<float>(time().time())));
-    light->intensity = minFlickerIntensity + std::clamp(n, 0.f, 1.f) * (maxFlickerIntensity - minFlickerIntensity);
+    const float unit = std::clamp(0.5f * (n + 1.f), 0.f, 1.f);
+    light->intensity = minFlickerIntensity + unit * (maxFlickerIntensity - minFlickerIntensity);
 }
 
 }  // namespace vt::game

@@ -1,7 +1,8 @@
 #pragma once
-// Flickers the light on its object: every frame its intensity is min + clamp(noise, 0, 1) x (max - min),
-// with two-dimensional Perlin noise at (randomintensity, game time); randomintensity is drawn in
-// 0..6 on the first frame.
+// Flickers the light on its object: every frame its intensity is min + noise x (max - min), with
+// two-dimensional Perlin noise at (randomintensity, game time) taken from about -1..1 into 0..1,
+// so the light wanders around the middle of its range; randomintensity is drawn in 0..6 on the
+// first frame.
 #include <boost/describe.hpp>
 
 #include "engine/core/component.h"

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "engine/audio/sound_source.h"
+#include "engine/core/random.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/storage/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/effects/cash_scrub.h"
 #include "game/effects/ignore_listener_behaviour.h"
+#include "game/effects/lightflicker.h"
 #include "game/effects/randomizer.h"
 #include "game/effects/scroll_mat.h"
 #include "game/progress/progress_keys.h"
@@ -52,6 +55,42 @@ TEST_F(AmbientTest, TheLightRandomizerStepsThroughItsObjectsStartingWithTheSecon
     EXPECT_EQ(on(lamps), "2");
     frames(20);
     EXPECT_EQ(on(lamps), "0");
+}
+
+// A flickering light wanders over its whole range, around the middle, and rests at its minimum
+// no more often than anywhere else.
+TEST_F(AmbientTest, AFlickeringLightSpreadsOverItsRangeAroundTheMiddle) {
+    random::seed(11);
+    std::vector<Light*> lights;
+    load([&](Scene&, Engine& e) {
+        for (int i = 0; i < 4; ++i) {
+            GameObject& o = e.create_object("Torch " + std::to_string(i));
+            lights.push_back(o.add_component<Light>());
+            o.add_component<Lightflicker>();
+        }
+    });
+    dt = 1.0 / 60.0;
+    std::vector<double> sum(lights.size(), 0.0);
+    std::vector<int> at_min(lights.size(), 0), upper(lights.size(), 0);
+    const int samples = static_cast<int>(20.0 / dt);
+    for (int f = 0; f < samples; ++f) {
+        frames(1);
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+            const float v = lights[i]->intensity;
+            ASSERT_GE(v, 0.5f);
+            ASSERT_LE(v, 2.5f);
+            sum[i] += v;
+            if (v == 0.5f) ++at_min[i];
+            if (v > 1.5f) ++upper[i];
+        }
+    }
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(sum[i] / samples, 1.5, 0.25);
+        EXPECT_LT(at_min[i], samples / 100) << "samples at exactly the minimum";
+        EXPECT_GT(upper[i], samples / 4);
+        EXPECT_LT(upper[i], samples * 3 / 4);
+    }
 }
 
 TEST_F(AmbientTest, ARandomizerOfOneObjectShowsItAgainEveryTwoSeconds) {
