@@ -213,7 +213,15 @@ void playercontroller::ground_transitions(bool grounded) {
 }
 
 void playercontroller::show_health(float dt) {
-    if (Text* t = healthtext.get()) t->set_text(fmt::format("{}", std::nearbyint(hitpoints / 10.f)));
+    if (Text* t = healthtext.get()) {
+        // Tens of hit points, halves to the even neighbour. The frame of death has 0 or fewer
+        // hit points: the read-out stops at "0" (never "-0" or below).
+        const float tens = std::nearbyint(hitpoints / 10.f);
+        const long long shown = tens > 0.f ? static_cast<long long>(std::min(tens, kMostShownTens)) : 0;
+        char text[24];
+        const auto written = fmt::format_to_n(text, sizeof text, "{}", shown);
+        t->set_text(std::string_view(text, static_cast<std::size_t>(written.out - text)));
+    }
     if (Image* flash = painflashtexture.get()) {
         // A cross-fade towards the wanted alpha, begun afresh each frame.
         const float target = 1.f - hitpoints / kPainScale;

@@ -118,6 +118,7 @@ public:
     static constexpr float kAnimatorStep = 0.1f;    // fixed step of the damped "speed" parameter
     static constexpr float kPainFade = 0.5f;        // seconds of the pain flash cross-fade
     static constexpr float kPainScale = 1000.f;     // hit points of a clear pain overlay
+    static constexpr float kMostShownTens = 1e15f;  // the health read-out stops there
 
     void awake() override;
     void start() override;

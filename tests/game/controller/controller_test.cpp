@@ -207,6 +207,24 @@ TEST_F(ControllerTest, HitPointsRegenerateToTheMaximumAndShowInTheReadoutAndPain
     EXPECT_EQ(readout->text(), "100");
 }
 
+TEST_F(ControllerTest, TheHealthReadOutRoundsToTensAndNeverGoesBelowZero) {
+    const struct {
+        float hit_points;
+        const char* shown;
+    } cases[] = {
+        {1000.f, "100"}, {954.f, "95"}, {25.f, "2"}, {35.f, "4"},  // halves to the even neighbour
+        {4.f, "0"},      {-3.f, "0"},   {-250.f, "0"},              // the frame of death
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit_points);
+        build({0.f, 0.02f, 0.f});
+        frames(1);
+        pc->hitpoints = c.hit_points;
+        frames(1);
+        EXPECT_EQ(readout->text(), c.shown);
+    }
+}
+
 TEST_F(ControllerTest, DeathLeavesTheCorpseInThePlayersPlace) {
     GameObject* corpse_template = nullptr;
     build({3.f, 0.02f, 4.f}, [&](Engine& e) {
