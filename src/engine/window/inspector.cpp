@@ -17,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/reflection.h"
 #include "engine/storage/store.h"
@@ -242,8 +243,22 @@ void Inspector::component_fields(Engine& engine, Component& c, int index) {
                 last_problem_ = read.last_problem().empty() ? std::string() : name + ": " + read.last_problem();
             }
         }
+    context_menu(c);
     ImGui::TreePop();
     ImGui::PopID();
+}
+
+// The component's context-menu entries as buttons, three to a row: its own type's, then its base
+// types'. A press calls the entry's operation on the component at once.
+void Inspector::context_menu(Component& c) {
+    constexpr int kPerRow = 3;
+    int placed = 0;
+    for (const TypeInfo* t = &c.type_info(); t; t = t->base)
+        for (const ContextMenuEntry& entry : context_menu_of(*t)) {
+            if (placed++ % kPerRow != 0) ImGui::SameLine();
+            const std::string label(entry.label);
+            if (ImGui::Button(label.c_str())) run_context_menu_entry(c, entry);
+        }
 }
 
 void Inspector::store_panel() {

@@ -1,9 +1,9 @@
 #pragma once
 // The developer's and level designer's window into a running game (Dear ImGui, F1): the scene
 // tree of the loaded scenes, the selected object's components with every registered field
-// editable live (read and written through the component registry, as scene files are), the
-// time scale, a graph of frame times, the progress store's keys (read only) and the log's last
-// lines.
+// editable live (read and written through the component registry, as scene files are) and their
+// context-menu entries as buttons (engine/reflect/context_menu.h), the time scale, a graph of
+// frame times, the progress store's keys (read only) and the log's last lines.
 #include <array>
 #include <deque>
 #include <memory>
@@ -50,6 +50,7 @@ private:
     void tree_node(Transform& t);
     void object_panel(Engine& engine);
     void component_fields(Engine& engine, Component& c, int index);
+    void context_menu(Component& c);
     void store_panel();
     void log_panel();
 

@@ -5,10 +5,12 @@
 #include "framework/player_agent.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 VT_COMPONENT(DoneCCTVPlayerDetection, "DoneCCTVPlayerDetection");
+VT_CONTEXT_MENU(DoneCCTVPlayerDetection);
 
 bool DoneCCTVPlayerDetection::is_player(const Collider& other) const {
     const GameObject* p = player.get();

@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/scripting/context_menu.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt {
 class Collider;

@@ -3,10 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 VT_COMPONENT(ManualPathSetter, "ManualPathSetter");
+VT_CONTEXT_MENU(ManualPathSetter);
 
 void ManualPathSetter::SetNewPath(int index) {
     const Transform* target =

@@ -8,11 +8,13 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 class ManualPathSetter : public Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"SetPath", "DebugSetNewPath"}};
     std::vector<Ref<Transform>> Targets;
     int CurrentIndex = 0;
 

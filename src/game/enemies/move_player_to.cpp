@@ -3,11 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 #include "framework/look_controller.h"
 
 namespace vt::game {
 
 VT_COMPONENT(MovePlayerTo, "MovePlayerTo");
+VT_CONTEXT_MENU(MovePlayerTo);
 
 const Transform* MovePlayerTo::location(int index) const {
     const Transform* t = index >= 0 && static_cast<std::size_t>(index) < TargetLocations.size()

@@ -14,12 +14,14 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/context_menu.h"
 #include "framework/player_mover.h"
 
 namespace vt::game {
 
 class MovePlayerTo : public Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"LookAt", "MoveToTransformWithLookEditor"}};
     Ref<PlayerMover> PlayerScript;
     std::vector<Ref<Transform>> TargetLocations;
     std::vector<Vec2> TargetRotation;

@@ -3,10 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 VT_COMPONENT(Tank_Destroyer, "Tank_Destroyer");
+VT_CONTEXT_MENU(Tank_Destroyer);
 
 namespace {
 

@@ -8,11 +8,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 class Tank_Destroyer : public Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Destroy", "DestroyObject"}};
     static constexpr float kSecondWaveDelay = 0.45f;
 
     std::vector<Ref<GameObject>> Part;

@@ -4,10 +4,12 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 VT_COMPONENT(UpdatePath, "UpdatePath");
+VT_CONTEXT_MENU(UpdatePath);
 
 void UpdatePath::awake() { invoke("SetNewPath", WaitTime); }
 

@@ -10,11 +10,13 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/context_menu.h"
 
 namespace vt::game {
 
 class UpdatePath : public Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Calculate", "CalculateDistances"}};
     std::vector<Ref<Transform>> Targets;
     int CurrentIndex = 0;
     float WaitTime = 0.f;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/tween/tween_system.h"
 #include "game/enemies/indicator_setting.h"
 #include "game/gameplay/game_play_manager.h"
@@ -12,6 +13,7 @@
 namespace vt::game {
 
 VT_COMPONENT(CamTransition, "CamTransition");
+VT_CONTEXT_MENU(CamTransition);
 ZU_EDITOR_ATTRIBUTES(CamTransition);
 
 const ZU::ZU_EditorAttributes& CamTransition::EditorAttributes() {

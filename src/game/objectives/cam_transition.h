@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/reflect/scene_event.h"
 #include "framework/player_mover.h"
 #include "game/scripting/zu_attributes.h"
@@ -20,6 +21,11 @@ namespace vt::game {
 
 class CamTransition : public ZU::ZU_Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Open", "Open"},
+                                                        {"Init State", "InitStart"},
+                                                        {"Fetch Start", "FetchStartValue"},
+                                                        {"Fetch Mid", "FetchMidValue"},
+                                                        {"Fetch End", "FetchEndValue"}};
     Ref<PlayerMover> PlayerScript;
     float Time = 1.f;
     Vec3 StartValue{0.f};

@@ -9,12 +9,14 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/tween/tween_system.h"
 #include "game/progress/global_reference_manager.h"
 
 namespace vt::game {
 
 VT_COMPONENT(DoorManager, "DoorManager");
+VT_CONTEXT_MENU(DoorManager);
 ZU_EDITOR_ATTRIBUTES(DoorManager);
 
 const ZU::ZU_EditorAttributes& DoorManager::EditorAttributes() {

@@ -8,6 +8,7 @@
 #include <boost/describe.hpp>
 
 #include "engine/core/math.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/reflect/scene_event.h"
 #include "game/scripting/zu_attributes.h"
 #include "game/scripting/zu_behaviour.h"
@@ -16,6 +17,9 @@ namespace vt::game {
 
 class DoorManager : public ZU::ZU_Behaviour {
 public:
+    static constexpr ContextMenuEntry kContextMenu[] = {
+        {"Open Door", "OpenDoor"},          {"Close Door", "CloseDoor"},    {"Init State", "InitStart"},
+        {"Fetch Start", "FetchStartValue"}, {"Fetch Mid", "FetchMidValue"}, {"Fetch End", "FetchEndValue"}};
     static constexpr int kGazeLayer = 24;
     static constexpr float kLegSeconds = 1.f;
 

@@ -9,12 +9,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/number_text.h"
 
 namespace vt::game {
 
 VT_COMPONENT(MapManager, "MapManager");
+VT_CONTEXT_MENU(MapManager);
 
 namespace {
 

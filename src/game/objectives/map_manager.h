@@ -23,7 +23,7 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/scene_event.h"
 #include "engine/ui/text.h"
-#include "game/scripting/context_menu.h"
+#include "engine/reflect/context_menu.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/storage/store.h"
 #include "game/objectives/tutorial_steps.h"
 #include "game/progress/progress_keys.h"
@@ -11,6 +12,7 @@
 namespace vt::game {
 
 VT_COMPONENT(NewTutorialUpdate, "NewTutorialUpdate");
+VT_CONTEXT_MENU(NewTutorialUpdate);
 
 void NewTutorialUpdate::awake() { Init(); }
 

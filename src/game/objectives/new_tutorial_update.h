@@ -21,7 +21,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/scripting/context_menu.h"
+#include "engine/reflect/context_menu.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {

@@ -1,6 +1,7 @@
 #include "game/objectives/tutorial_manager.h"
 
 #include "engine/reflect/component_registration.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/storage/store.h"
 #include "game/objectives/tutorial_steps.h"
 #include "game/progress/progress_keys.h"
@@ -8,6 +9,7 @@
 namespace vt::game {
 
 VT_COMPONENT(TutorialManager, "TutorialManager");
+VT_CONTEXT_MENU(TutorialManager);
 
 void TutorialManager::Init() {
     if (store().has_key(keys::Tutorial)) {

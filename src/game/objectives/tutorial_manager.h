@@ -15,7 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "framework/markers/marker_viewer.h"
-#include "game/scripting/context_menu.h"
+#include "engine/reflect/context_menu.h"
 #include "game/scripting/zu_behaviour.h"
 
 namespace vt::game {

@@ -3,6 +3,12 @@
 // of a route, the designer tools and the editor menus, and the map camera's drag and zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "alloc_counter.h"
 
 #include "engine/audio/builtin_clips.h"
@@ -14,11 +20,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
 #include "engine/core/type_registry.h"
-#include "game/enemies/done_cctv_player_detection.h"
+#include "engine/reflect/context_menu.h"
+#include "game/objectives/door_manager.h"
 #include "game/objectives/map_control.h"
 #include "game/objectives/map_manager.h"
-#include "game/objectives/new_tutorial_update.h"
-#include "game/objectives/tutorial_manager.h"
 #include "support/engine_fixture.h"
 
 using namespace vt;
@@ -214,19 +219,73 @@ TEST_F(RouteTest, TheDesignerToolsFillTheRouteFromTheChildrenAndTheBatchFields) 
     }
 }
 
-template <class T>
-void expect_menu_calls_operations() {
-    const TypeInfo* info = TypeRegistry::instance().find(std::type_index(typeid(T)));
-    ASSERT_NE(info, nullptr);
-    for (const ContextMenuEntry& entry : T::kContextMenu)
-        EXPECT_NE(info->find_operation(entry.operation), nullptr) << info->name << ": " << entry.label;
+// Each component's context menu, as the inspector offers it: the labels in order, each calling an
+// operation of the component that takes nothing.
+TEST(EditorMenus, EveryComponentWithDesignerToolsOffersThemInItsContextMenu) {
+    struct Case {
+        const char* type;
+        std::vector<std::pair<std::string_view, std::string_view>> entries;
+    };
+    const Case cases[] = {
+        {"MapManager",
+         {{"Fetch Targets", "UpdateTargets"},
+          {"Set Name", "UpdateNames"},
+          {"Batch Objective", "ObjectiveBatch"},
+          {"Batch Completion", "ObjectiveCompletion"},
+          {"Batch Clip", "ObjectiveClip"}}},
+        {"TutorialManager", {{"Step++", "PanelIncrement"}}},
+        {"NewTutorialUpdate", {{"Step++", "PanelIncrement"}}},
+        {"DoneCCTVPlayerDetection", {{"Enable Camera", "StartCam"}, {"Disable Camera", "DeactivateCam"}}},
+        {"DoorManager",
+         {{"Open Door", "OpenDoor"},
+          {"Close Door", "CloseDoor"},
+          {"Init State", "InitStart"},
+          {"Fetch Start", "FetchStartValue"},
+          {"Fetch Mid", "FetchMidValue"},
+          {"Fetch End", "FetchEndValue"}}},
+        {"CamTransition",
+         {{"Open", "Open"},
+          {"Init State", "InitStart"},
+          {"Fetch Start", "FetchStartValue"},
+          {"Fetch Mid", "FetchMidValue"},
+          {"Fetch End", "FetchEndValue"}}},
+        {"UpdatePath", {{"Calculate", "CalculateDistances"}}},
+        {"ManualPathSetter", {{"SetPath", "DebugSetNewPath"}}},
+        {"MovePlayerTo", {{"LookAt", "MoveToTransformWithLookEditor"}}},
+        {"Tank_Destroyer", {{"Destroy", "DestroyObject"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const TypeInfo* info = TypeRegistry::instance().find(std::string_view(c.type));
+        ASSERT_NE(info, nullptr);
+        const std::span<const ContextMenuEntry> menu = context_menu_of(*info);
+        EXPECT_EQ(menu.size(), c.entries.size());
+        for (std::size_t i = 0; i < std::min(menu.size(), c.entries.size()); ++i) {
+            EXPECT_EQ(menu[i].label, c.entries[i].first);
+            EXPECT_EQ(menu[i].operation, c.entries[i].second);
+            const Operation* op = info->find_operation(menu[i].operation);
+            ASSERT_NE(op, nullptr) << menu[i].label;
+            EXPECT_EQ(op->arity, 0) << menu[i].label;
+        }
+    }
 }
 
-TEST(EditorMenus, EveryContextMenuEntryCallsARegisteredOperation) {
-    expect_menu_calls_operations<MapManager>();
-    expect_menu_calls_operations<TutorialManager>();
-    expect_menu_calls_operations<NewTutorialUpdate>();
-    expect_menu_calls_operations<DoneCCTVPlayerDetection>();
+TEST(EditorMenus, AnEntryCallsItsOperationOnTheComponentAndABadOneSaysSo) {
+    Engine engine;
+    engine.set_build_list({SceneDefinition{"Menus", [](Scene&, Engine& e) {
+                                               GameObject& o = e.create_object("Gate");
+                                               o.transform().set_position({4.f, 0.f, 2.f});
+                                               o.add_component<DoorManager>();
+                                           }}});
+    engine.load_scene_now(0);
+    auto* door = engine.find_object_of_type<DoorManager>();
+    ASSERT_NE(door, nullptr);
+    door->transform().set_position({1.f, 2.f, 3.f});
+    EXPECT_TRUE(run_context_menu_entry(*door, DoorManager::kContextMenu[3]));  // "Fetch Start"
+    EXPECT_EQ(door->StartValue, Vec3(1.f, 2.f, 3.f));
+    LogCapture log;
+    EXPECT_FALSE(run_context_menu_entry(*door, ContextMenuEntry{"Jam", "NoSuchOperation"}));
+    EXPECT_EQ(log.count("NoSuchOperation"), 1);
 }
 
 class MapControlTest : public vt::test::EngineTest {
