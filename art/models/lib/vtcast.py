@@ -1,0 +1,249 @@
+"""The enemies' bodies and clips (art/models/characters/*.py call these), built with vtchar.
+
+Soldiers hold the rifle in both hands from the hip; zombies reach forward. Walk and run cycles
+are keyed so that the foot on the ground moves back at the pace the clip is made for
+(WALK_SPEED, RUN_SPEED in m/s for a 1.8 m figure): the game plays them at speed / pace.
+"""
+import math
+
+import vtchar
+
+# A stride of two steps per cycle; the leg swings +-A about the hip, so one step covers
+# 2 L sin A of ground with the leg L long.
+LEG = 0.82
+
+
+def _swing(speed, cycle):
+    step = speed * cycle / 2
+    return math.degrees(math.asin(min(step / (2 * LEG), 0.95)))
+
+
+def _gait(cycle, speed, lean=0.0, arm=10.0, knee=40.0, bob=0.03, extra=None):
+    """Keys of a walk or run: contact, passing, contact (other leg), passing."""
+    a = _swing(speed, cycle)
+    drop = LEG * (1 - math.cos(math.radians(a)))
+    keys = {}
+    for i, (t, left) in enumerate(((0.0, a), (cycle / 4, 0.0), (cycle / 2, -a), (3 * cycle / 4, 0.0))):
+        # left > 0: the left leg behind. Passing: the swinging leg's knee bends.
+        if i % 2 == 0:
+            k = {"Thigh.L": (left, 0, 0), "Thigh.R": (-left, 0, 0),
+                 "Shin.L": (0, 0, 0), "Shin.R": (0, 0, 0), "root": (0, -drop, 0)}
+            k["Foot.L"] = (-left * 0.5, 0, 0)
+            k["Foot.R"] = (left * 0.5, 0, 0)
+        else:
+            swinging_left = i == 3
+            k = {"Thigh.L": (-a * 0.1 if swinging_left else a * 0.1, 0, 0),
+                 "Thigh.R": (a * 0.1 if swinging_left else -a * 0.1, 0, 0),
+                 "Shin.L": (knee if swinging_left else 0, 0, 0),
+                 "Shin.R": (0 if swinging_left else knee, 0, 0), "root": (0, bob - drop * 0.2, 0)}
+        side = 1 if i < 2 else -1
+        k["Spine"] = (lean, 4 * side, 0)
+        k["Chest"] = (lean * 0.5, -6 * side, 0)
+        if extra:
+            k.update(extra(i))
+        keys[t] = k
+    return keys
+
+
+SOLDIER_WALK = 1.5   # m/s, patrol
+SOLDIER_RUN = 3.5    # m/s, chase
+ZOMBIE_WALK = 1.0
+ZOMBIE_RUN = 2.8
+
+
+def soldier(c, sniper=False):
+    P = c._p
+    mat_cloth = "ghillie green" if sniper else "uniform olive"
+    # Legs and boots.
+    for side in ("L", "R"):
+        c.limb(f"Thigh.{side}", c.head(f"Thigh.{side}"), c.tail(f"Thigh.{side}"), 0.17, 0.19, 0.14, 0.15,
+               mat=mat_cloth)
+        c.limb(f"Shin.{side}", c.head(f"Shin.{side}"), c.tail(f"Shin.{side}"), 0.13, 0.14, 0.11, 0.12,
+               mat=mat_cloth)
+        x = c.head(f"Foot.{side}")[0]
+        c.block(f"Foot.{side}", (x, 0.05 * c.s, 0.05 * c.s), (0.13, 0.1, 0.28), "boots")
+    # Pelvis, belly, chest with the vest.
+    c.block("Hips", P(0, 0.95, 0), (0.36, 0.2, 0.22), mat_cloth)
+    c.block("Hips", P(0, 1.01, 0.005), (0.38, 0.06, 0.24), "webbing khaki")
+    c.block("Spine", P(0, 1.14, 0), (0.34, 0.2, 0.21), mat_cloth)
+    c.block("Chest", P(0, 1.31, 0), (0.42, 0.22, 0.24), mat_cloth, taper=(1.08, 1.0))
+    if not sniper:
+        c.block("Chest", P(0, 1.25, 0.01), (0.4, 0.26, 0.27), "webbing khaki")
+        for x in (-0.11, 0.0, 0.11):
+            c.block("Spine", P(x, 1.13, 0.12), (0.09, 0.11, 0.05), "webbing khaki")
+    # Neck and head with a face of planes.
+    c.limb("Neck", c.head("Neck"), c.tail("Neck"), 0.1, 0.1, mat="skin")
+    head = c.head("Head")
+    hc = (0, 1.602 * c.s, 0.0)
+    c.block("Head", hc, (0.2, 0.25, 0.23), "skin", taper=(0.95, 0.9))
+    c.block("Head", (0, hc[1] - 0.07, 0.11), (0.13, 0.06, 0.03), "skin")  # jaw
+    c.block("Head", (0, hc[1] + 0.0, 0.12), (0.16, 0.03, 0.02), "hood shadow")  # brow shadow
+    if sniper:
+        # Ghillie hood: a loose, shaggy cowl over the head and shoulders.
+        c.ball("Head", (0, hc[1] + 0.04, -0.02), (0.17, 0.16, 0.17), "ghillie green", segments=8)
+        c.block("Head", (0, hc[1] - 0.02, -0.1), (0.3, 0.22, 0.12), "ghillie light", taper=(0.7, 0.8))
+        c.block("Chest", P(0, 1.38, -0.02), (0.5, 0.1, 0.3), "ghillie light")
+        for i, (x, z) in enumerate(((-0.2, 0.05), (0.2, 0.05), (-0.12, -0.14), (0.12, -0.14), (0, 0.13))):
+            c.block("Chest", P(x, 1.28, z), (0.12, 0.2, 0.06), "ghillie light" if i % 2 else "ghillie green",
+                    turn=(0, 30 * i, 0))
+    else:
+        # Helmet: a dome with a rim.
+        c.ball("Head", (0, hc[1] + 0.06, -0.005), (0.15, 0.12, 0.16), "helmet", segments=10)
+        c.limb("Head", (0, hc[1] + 0.025, -0.01), (0, hc[1] + 0.045, -0.01), 0.33, 0.35, mat="helmet", sides=10)
+    # Arms.
+    for side in ("L", "R"):
+        c.limb(f"UpperArm.{side}", c.head(f"UpperArm.{side}"), c.tail(f"UpperArm.{side}"), 0.12, 0.12, 0.1, 0.1,
+               mat=mat_cloth)
+        c.limb(f"Forearm.{side}", c.head(f"Forearm.{side}"), c.tail(f"Forearm.{side}"), 0.1, 0.1, 0.085, 0.085,
+               mat=mat_cloth)
+        h = c.head(f"Hand.{side}")
+        c.block(f"Hand.{side}", (h[0], h[1], h[2] + 0.03), (0.08, 0.1, 0.1), "skin")
+        c.block(f"Shoulder.{side}", P(0.17 * (1 if side == "R" else -1), 1.37, 0), (0.14, 0.1, 0.16),
+                "webbing khaki" if not sniper else "ghillie light")
+    # The rifle in the right hand, level and forward; the left hand holds its fore-end.
+    h = c.head("Hand.R")
+    y = h[1] + 0.04
+    x = h[0] - 0.05
+    long = 1.35 if sniper else 1.0
+    back = h[2] - 0.3
+    front = h[2] + 0.5 * long + 0.15
+    c.block("Hand.R", (x, y, (back + h[2]) / 2), (0.05, 0.1, h[2] - back), "walnut" if sniper else "polymer black",
+            taper=(1.0, 1.0))
+    c.block("Hand.R", (x, y + 0.01, h[2] + 0.12), (0.06, 0.08, 0.3), "dark steel")
+    c.block("Hand.R", (x, y - 0.04, h[2] + 0.0), (0.04, 0.1, 0.05), "polymer black", turn=(15, 0, 0))  # grip
+    if not sniper:
+        c.block("Hand.R", (x, y - 0.08, h[2] + 0.16), (0.035, 0.16, 0.06), "dark steel", turn=(-12, 0, 0))  # mag
+    c.limb("Hand.R", (x, y + 0.02, h[2] + 0.27), (x, y + 0.02, front), 0.025, 0.025, mat="dark steel", sides=6)
+    if sniper:
+        c.limb("Hand.R", (x, y + 0.08, h[2] + 0.0), (x, y + 0.08, h[2] + 0.3), 0.05, 0.05, mat="blued", sides=8)
+    muzzle = (x, y + 0.02, front)
+    c.add_bone("Muzzle", muzzle, (muzzle[0], muzzle[1], muzzle[2] + 0.05), "Hand.R")
+    return muzzle
+
+
+def soldier_clips(c):
+    c.clip("idle", 2.0, {0.0: {"Chest": (0, 0, 0), "Head": (0, 0, 0)},
+                         1.0: {"Chest": (-2, 0, 0), "Head": (2, 3, 0), "root": (0, 0.005, 0)}})
+    c.clip("walk", 1.0, _gait(1.0, SOLDIER_WALK * c.s, lean=3))
+    c.clip("run", 0.6, _gait(0.6, SOLDIER_RUN * c.s, lean=12, knee=70, bob=0.05))
+    crouch = {"root": (0, -0.38 * c.s, -0.05), "Hips": (10, 0, 0), "Thigh.L": (-95, 0, 0), "Thigh.R": (-60, 0, 10),
+              "Shin.L": (95, 0, 0), "Shin.R": (140, 0, 0), "Foot.L": (-10, 0, 0), "Foot.R": (-70, 0, 0),
+              "Spine": (10, 0, 0), "Chest": (-10, 0, 0)}
+    c.clip("crouch", 1.0, {0.0: crouch, 0.5: dict(crouch, Chest=(-12, 0, 0))})
+    aim = {"UpperArm.R": (-35, 0, 0), "Forearm.R": (35, 0, 0), "UpperArm.L": (-35, 0, 0), "Forearm.L": (35, 0, 0),
+           "Chest": (0, 10, 0), "Head": (5, -10, 0), "Thigh.L": (-8, 0, 0), "Thigh.R": (6, 0, 0)}
+    c.clip("aim", 1.0, {0.0: aim, 0.5: dict(aim, Chest=(-1, 10, 0))})
+    kick = dict(aim, Chest=(-7, 10, 0), **{"UpperArm.R": (-42, 0, 0), "UpperArm.L": (-42, 0, 0)})
+    c.clip("fire", 0.25, {0.0: aim, 0.033: kick, 0.25: aim}, loop=False)
+    c.clip("reload", 2.0, {0.0: {}, 0.3: {"Forearm.R": (-20, 0, 20), "UpperArm.L": (10, 0, -10), "Forearm.L": (30, 0, 0),
+                                          "Head": (15, 0, 0)},
+                           1.0: {"Forearm.R": (-20, 0, 20), "UpperArm.L": (25, 0, -15), "Forearm.L": (-20, 0, 0),
+                                 "Head": (15, 0, 0)},
+                           1.6: {"Forearm.R": (-20, 0, 20), "UpperArm.L": (10, 0, -10), "Forearm.L": (30, 0, 0)},
+                           2.0: {}}, loop=False)
+    c.clip("hit_front", 0.5, {0.0: {}, 0.08: {"Spine": (-12, 0, 0), "Chest": (-14, 8, 0), "Head": (-20, 0, 0),
+                                              "root": (0, 0, -0.06)}, 0.5: {}}, loop=False)
+    c.clip("hit_back", 0.5, {0.0: {}, 0.08: {"Spine": (12, 0, 0), "Chest": (14, -8, 0), "Head": (15, 0, 0),
+                                             "root": (0, 0, 0.06)}, 0.5: {}}, loop=False)
+    death(c)
+
+
+def death(c, forward=False):
+    """Knees give, then the body falls on its back (on its front when `forward`) and lies still,
+    its back on the ground."""
+    sign = 1 if forward else -1
+    lie = 0.13 * c.s * c.bulk
+    c.clip("death", 1.2, {
+        0.0: {},
+        0.25: {"Spine": (sign * 10, 0, 0), "Head": (sign * 20, 0, 0), "Shin.L": (50, 0, 0), "Shin.R": (40, 0, 0),
+               "Thigh.L": (-40, 0, 0), "Thigh.R": (-30, 0, 0), "root": (0, -0.25 * c.s, 0)},
+        0.55: {"Hips": (sign * 45, 0, 5), "Spine": (sign * 10, 0, 0), "Head": (sign * 10, 0, 0),
+               "Thigh.L": (-50, 0, 0), "Thigh.R": (-35, 0, 0), "Shin.L": (60, 0, 0), "Shin.R": (40, 0, 0),
+               "UpperArm.L": (sign * 40, 0, -30), "UpperArm.R": (sign * 40, 0, 30),
+               "root": (0, -0.5 * c.s, sign * 0.2)},
+        0.9: {"Hips": (sign * 90, 0, 5), "Head": (sign * -5, 15, 0), "Thigh.L": (-10, 0, 0), "Thigh.R": (-20, 0, 0),
+              "Shin.L": (15, 0, 0), "Shin.R": (25, 0, 0), "UpperArm.L": (sign * 70, 0, -50),
+              "UpperArm.R": (sign * 60, 0, 40), "root": (0, lie - 0.92 * c.s, sign * 0.45 * c.s)},
+        1.2: {"Hips": (sign * 90, 0, 5), "Head": (sign * -5, 20, 0), "Thigh.L": (-10, 0, 0), "Thigh.R": (-20, 0, 0),
+              "Shin.L": (15, 0, 0), "Shin.R": (25, 0, 0), "UpperArm.L": (sign * 75, 0, -55),
+              "UpperArm.R": (sign * 65, 0, 45), "root": (0, lie - 0.92 * c.s, sign * 0.45 * c.s)},
+    }, loop=False)
+
+
+def zombie(c, boss=False):
+    P = c._p
+    skin = "bruised skin" if boss else "sick skin"
+    cloth = "torn cloth"
+    for side in ("L", "R"):
+        c.limb(f"Thigh.{side}", c.head(f"Thigh.{side}"), c.tail(f"Thigh.{side}"), 0.17, 0.18, 0.13, 0.14, mat=cloth)
+        c.limb(f"Shin.{side}", c.head(f"Shin.{side}"), c.tail(f"Shin.{side}"), 0.11, 0.12, 0.1, 0.1,
+               mat=skin if side == "L" else cloth)
+        x = c.head(f"Foot.{side}")[0]
+        c.block(f"Foot.{side}", (x, 0.045 * c.s, 0.05 * c.s), (0.12, 0.09, 0.26),
+                skin if boss else "boots")
+    c.block("Hips", P(0, 0.95, 0), (0.34, 0.2, 0.21), cloth)
+    c.block("Spine", P(0, 1.14, 0), (0.32, 0.2, 0.2), skin)            # bare belly through the rags
+    c.block("Spine", P(0.06, 1.1, 0.02), (0.24, 0.12, 0.22), cloth, turn=(0, 0, 12))
+    c.block("Chest", P(0, 1.31, 0), (0.42, 0.22, 0.24), cloth, taper=(1.1, 1.0))
+    c.block("Chest", P(-0.08, 1.3, 0.12), (0.12, 0.1, 0.02), "blood")
+    c.block("Chest", P(0.12, 1.2, -0.1), (0.1, 0.16, 0.06), cloth, turn=(0, 0, -25))  # a hanging rag
+    c.limb("Neck", c.head("Neck"), c.tail("Neck"), 0.1, 0.1, mat=skin)
+    hc = (0, 1.602 * c.s, 0.0)
+    c.block("Head", hc, (0.2, 0.25, 0.23), skin, taper=(0.9, 0.9))
+    c.block("Head", (0, hc[1] - 0.09 * c.s, 0.09 * c.s), (0.14, 0.05, 0.06), "hood shadow")  # jaw
+    for x in (-0.045, 0.045):
+        c.block("Head", (x * c.s, hc[1] + 0.02 * c.s, 0.116 * c.s), (0.04, 0.025, 0.01),
+                "boss eyes" if boss else "zombie eyes")
+    for side in ("L", "R"):
+        c.limb(f"UpperArm.{side}", c.head(f"UpperArm.{side}"), c.tail(f"UpperArm.{side}"), 0.11, 0.11, 0.09, 0.09,
+               mat=cloth if side == "R" else skin)
+        c.limb(f"Forearm.{side}", c.head(f"Forearm.{side}"), c.tail(f"Forearm.{side}"), 0.09, 0.09, 0.08, 0.08,
+               mat=skin)
+        h = c.tail(f"Forearm.{side}")
+        c.block(f"Hand.{side}", (h[0], h[1], h[2] + 0.05 * c.s), (0.09, 0.05, 0.12), skin)
+        c.block(f"Shoulder.{side}", P(0.17 * (1 if side == "R" else -1), 1.37, 0), (0.14, 0.1, 0.16), cloth)
+    if boss:
+        # Bone spikes out of the back and the shoulders.
+        for i, (x, y, z, tx) in enumerate(((0, 1.36, -0.14, -50), (-0.1, 1.26, -0.13, -60), (0.1, 1.26, -0.13, -60),
+                                           (0, 1.16, -0.12, -65))):
+            c.limb("Chest" if y > 1.2 else "Spine", P(x, y, z), P(x, y + 0.05, z - 0.2), 0.07, 0.07, 0.01, 0.01,
+                   mat="bone", sides=4)
+        for side, sx in (("L", -1), ("R", 1)):
+            c.limb(f"Shoulder.{side}", P(0.18 * sx, 1.42, 0), P(0.26 * sx, 1.58, -0.04), 0.06, 0.06, 0.01, 0.01,
+                   mat="bone", sides=4)
+
+
+def zombie_clips(c, boss=False):
+    hunch = {"Spine": (18, 0, 0), "Chest": (12, 0, 0), "Neck": (-10, 0, 0), "Head": (-12, 8, 0)}
+
+    def hunched(k):
+        return {**hunch, **k}
+
+    c.clip("idle", 2.4, {0.0: hunched({"Head": (-12, 12, 6)}), 1.2: hunched({"Head": (-10, -6, -4),
+                                                                             "Chest": (14, 0, 0),
+                                                                             "root": (0, -0.01, 0)})})
+    walk = ZOMBIE_WALK * c.s
+    run = ZOMBIE_RUN * c.s
+
+    def lurch(i):
+        side = 1 if i < 2 else -1
+        return {**hunch, "Spine": (20, 0, 6 * side), "UpperArm.L": (-5 * side, 0, 0), "UpperArm.R": (5 * side, 0, 0)}
+
+    c.clip("shamble", 1.3, _gait(1.3, walk, lean=18, knee=30, bob=0.02, extra=lurch))
+    c.clip("run", 0.7, _gait(0.7, run, lean=25, knee=65, bob=0.04, extra=lambda i: {
+        **hunch, "Spine": (26, 0, 0), "UpperArm.L": (-15 if i < 2 else 10, 0, 0),
+        "UpperArm.R": (10 if i < 2 else -15, 0, 0)}))
+    c.clip("lunge", 0.8, {0.0: hunched({}),
+                          0.25: hunched({"Spine": (5, 0, 0), "UpperArm.L": (30, 0, 0), "UpperArm.R": (30, 0, 0),
+                                         "Thigh.L": (-30, 0, 0), "Shin.L": (40, 0, 0), "root": (0, -0.12, -0.05)}),
+                          0.45: hunched({"Spine": (30, 0, 0), "UpperArm.L": (-40, 0, 0), "UpperArm.R": (-40, 0, 0),
+                                         "Thigh.L": (-45, 0, 0), "Thigh.R": (25, 0, 0), "root": (0, -0.1, 0.4)}),
+                          0.8: hunched({"root": (0, 0, 0.0)})}, loop=False)
+    c.clip("attack", 0.9, {0.0: hunched({}),
+                           0.3: hunched({"UpperArm.R": (-60, 0, 0), "Forearm.R": (-30, 0, 0), "Chest": (-5, 20, 0)}),
+                           0.45: hunched({"UpperArm.R": (30, 0, 0), "Forearm.R": (10, 0, 0), "Chest": (25, -25, 0)}),
+                           0.9: hunched({})}, loop=False)
+    c.clip("hit", 0.5, {0.0: hunched({}), 0.08: hunched({"Spine": (0, 0, 0), "Chest": (-10, 10, 0),
+                                                         "Head": (-30, 0, 0), "root": (0, 0, -0.08)}),
+                        0.5: hunched({})}, loop=False)
+    death(c, forward=True)
