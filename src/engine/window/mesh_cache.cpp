@@ -63,7 +63,8 @@ MeshCache::~MeshCache() {
     release(box_);
 }
 
-GpuMesh MeshCache::upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) const {
+GpuMesh MeshCache::upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                          const ModelPrimitive* skin) const {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -79,6 +80,20 @@ GpuMesh MeshCache::upload(const std::vector<ModelVertex>& vertices, const std::v
     float_attribute(1, 3, sizeof(ModelVertex), offsetof(ModelVertex, normal));
     float_attribute(2, 2, sizeof(ModelVertex), offsetof(ModelVertex, uv));
     float_attribute(3, 4, sizeof(ModelVertex), offsetof(ModelVertex, color));
+    if (skin && skin->joints.size() == vertices.size() && skin->weights.size() == vertices.size()) {
+        // Joint indices as floats (exact below 2^24), beside their weights.
+        std::vector<Vec4> attrs(vertices.size() * 2);
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            attrs[i * 2] = Vec4(skin->joints[i]);
+            attrs[i * 2 + 1] = skin->weights[i];
+        }
+        glGenBuffers(1, &m.skin_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.skin_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attrs.size() * sizeof(Vec4)), attrs.data(), GL_STATIC_DRAW);
+        float_attribute(4, 4, 2 * sizeof(Vec4), 0);
+        float_attribute(5, 4, 2 * sizeof(Vec4), sizeof(Vec4));
+        m.skinned = true;
+    }
     glBindVertexArray(0);
     m.index_count = static_cast<int>(indices.size());
     return m;
@@ -123,7 +138,7 @@ GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) 
         for (const ModelPrimitive& p : model.meshes[mi].primitives) {
             std::vector<ModelVertex> vertices = p.vertices;
             for (ModelVertex& v : vertices) v.color = Vec4(to_display(Vec3(v.color)), v.color.a);
-            out.meshes.push_back(upload(vertices, p.indices));
+            out.meshes.push_back(upload(vertices, p.indices, p.joints.empty() ? nullptr : &p));
         }
     }
     const auto add_node = [&](GpuParts& parts, int node) {
@@ -134,6 +149,12 @@ GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) 
         for (std::size_t pi = 0; pi < prims.size(); ++pi) {
             parts.parts.push_back({first_of_mesh[static_cast<std::size_t>(n.mesh)] + static_cast<int>(pi), prims[pi].material, to_model});
             grow(parts, to_model, prims[pi].vertices);
+            if (!prims[pi].joints.empty()) {
+                // A skinned figure moves out of its rest pose (it lies down): bounds for any pose.
+                const float reach = std::max(parts.bounds_max.y, 1.f);
+                parts.bounds_min = glm::min(parts.bounds_min, Vec3(-reach, 0.f, -reach));
+                parts.bounds_max = glm::max(parts.bounds_max, Vec3(reach, reach, reach));
+            }
             const bool blend = prims[pi].material >= 0 &&
                                model.materials[static_cast<std::size_t>(prims[pi].material)].alpha_mode == AlphaMode::blend;
             (blend ? parts.has_transparent : parts.has_opaque) = true;
@@ -155,6 +176,7 @@ void MeshCache::release(GpuModel& m) const {
     for (GpuMesh& g : m.meshes) {
         if (g.vao) glDeleteVertexArrays(1, &g.vao);
         if (g.vbo) glDeleteBuffers(1, &g.vbo);
+        if (g.skin_vbo) glDeleteBuffers(1, &g.skin_vbo);
         if (g.ibo) glDeleteBuffers(1, &g.ibo);
     }
     m = GpuModel{};

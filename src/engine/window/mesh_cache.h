@@ -30,7 +30,9 @@ class TextureCache;
 // One uploaded triangle list.
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
+    unsigned skin_vbo = 0;  // joints and weights (attributes 4 and 5) of a skinned primitive
     int index_count = 0;
+    bool skinned = false;
 };
 
 struct GpuMaterial {
@@ -80,7 +82,8 @@ public:
     GpuModel& put(std::string_view name, const MeshData& data);
 
 private:
-    GpuMesh upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) const;
+    GpuMesh upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                   const ModelPrimitive* skin = nullptr) const;
     GpuModel single(const MeshData& data) const;
     GpuModel from_model(const ModelData& model, const std::string& name) const;
     void release(GpuModel& m) const;

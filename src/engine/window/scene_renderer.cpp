@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/animation/skinned_pose.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -22,13 +23,20 @@ namespace {
 
 constexpr int kLowQualityLights = 2;
 
+constexpr int kMaxBones = 40;  // joints a skinned model may have (uniform space of the smallest GPUs)
+
 constexpr const char* kLitSource = R"(
 #ifdef VERTEX
+#define MAX_BONES 40
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_joints;
+layout(location = 5) in vec4 a_weights;
 uniform mat4 u_model;
+uniform int u_skinned;                   // 1: posed by u_bones (four joints a vertex)
+uniform mat4 u_bones[MAX_BONES];
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform vec4 u_uv_st;
@@ -37,10 +45,14 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-    vec4 w = u_model * vec4(a_position, 1.0);
+    mat4 skin = mat4(1.0);
+    if (u_skinned != 0)
+        skin = a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
+               a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
+    vec4 w = u_model * (skin * vec4(a_position, 1.0));
     v_color = a_color;
     v_world = w.xyz;
-    v_normal = u_normal_matrix * a_normal;
+    v_normal = u_normal_matrix * (mat3(skin) * a_normal);
     v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
     gl_Position = u_view_proj * w;
 }
@@ -163,6 +175,8 @@ SceneRenderer::SceneRenderer(const char* glsl_version, MeshCache& meshes, Textur
           lit_.uniform("u_light_color"), lit_.uniform("u_light_dir"),     lit_.uniform("u_specular"),
           lit_.uniform("u_camera_pos"),  lit_.uniform("u_fog_mode"),      lit_.uniform("u_fog_color"),
           lit_.uniform("u_fog"),         lit_.uniform("u_emissive"),      lit_.uniform("u_alpha_cutoff")};
+    u_skinned_ = lit_.uniform("u_skinned");
+    u_bones_ = lit_.uniform("u_bones");
     cameras_.reserve(8);
     opaque_.reserve(4096);
     transparent_.reserve(1024);
@@ -410,6 +424,9 @@ void SceneRenderer::draw_renderer(const Renderer& r, const GpuParts& parts, Rend
     MaterialLook own;
     if (!mats.empty()) own = look_of(mats[0].get(), render);
     const MaterialLook plain = look_of(nullptr, render);
+    // A skinned figure's pose (bones in its model frame) replaces its parts' node transforms.
+    const SkinnedPose* pose = r.game_object().get_component<SkinnedPose>();
+    const std::span<const glm::mat4> bones = pose ? pose->joint_matrices() : std::span<const glm::mat4>();
     for (const GpuPart& part : parts.parts) {
         const bool has_file = part.material >= 0 && static_cast<std::size_t>(part.material) < model.materials.size();
         MaterialLook look = has_file ? look_of(model.materials[static_cast<std::size_t>(part.material)]) : plain;
@@ -438,7 +455,10 @@ void SceneRenderer::draw_renderer(const Renderer& r, const GpuParts& parts, Rend
         const GpuMesh& mesh = parts.stand_in ? meshes_.get("cube").meshes[0]
                                              : model.meshes[static_cast<std::size_t>(part.mesh)];
         if (!mesh.index_count) continue;
-        const glm::mat4 m = to_world * part.to_model;
+        const bool skinned = mesh.skinned && !bones.empty() && bones.size() <= kMaxBones;
+        const glm::mat4 m = skinned ? to_world : to_world * part.to_model;
+        lit_.set(u_skinned_, skinned ? 1 : 0);
+        if (skinned) glUniformMatrix4fv(u_bones_, static_cast<GLsizei>(bones.size()), GL_FALSE, &bones[0][0][0]);
         lit_.set(u_.model, m);
         lit_.set(u_.normal_matrix, normal_matrix(m));
         lit_.set(u_.uv_st, look.uv_st);

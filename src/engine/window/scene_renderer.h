@@ -96,6 +96,7 @@ private:
         int model, normal_matrix, view_proj, uv_st, texture, color, lit, ambient, sun_dir, sun_color, light_count,
             light_pos, light_color, light_dir, specular, camera_pos, fog_mode, fog_color, fog, emissive, alpha_cutoff;
     } u_{};
+    int u_skinned_ = -1, u_bones_ = -1;
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;
     std::vector<std::pair<float, const Light*>> local_lights_;
