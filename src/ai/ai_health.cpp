@@ -39,7 +39,12 @@ void AiHealth::Damage(float amount) {
         return;
     }
     hit_points_ -= amount;
-    if (hit_points_ > 0.0f) return;
+    if (hit_points_ > 0.0f) {
+        // The body flinches: "HitBack" when the blow came from behind (it pushes the way it faces).
+        if (AnimationController* a = animator.get(); a && a->is_active_and_enabled())
+            a->set_trigger(glm::dot(run_.push, transform().forward()) > 0.0f ? "HitBack" : "Hit");
+        return;
+    }
     hit_points_ = 0.0f;
     die();
 }

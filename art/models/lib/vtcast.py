@@ -9,39 +9,48 @@ import math
 import vtchar
 
 # A stride of two steps per cycle; the leg swings +-A about the hip, so one step covers
-# 2 L sin A of ground with the leg L long.
+# 2 L sin A of ground with the leg L long (hip to ankle of a 1.8 m figure).
 LEG = 0.82
 
 
-def _swing(speed, cycle):
+def _swing(speed, cycle, leg):
     step = speed * cycle / 2
-    return math.degrees(math.asin(min(step / (2 * LEG), 0.95)))
+    return math.degrees(math.asin(min(step / (2 * leg), 0.95)))
 
 
-def _gait(cycle, speed, lean=0.0, arm=10.0, knee=40.0, bob=0.03, extra=None):
-    """Keys of a walk or run: contact, passing, contact (other leg), passing."""
-    a = _swing(speed, cycle)
-    drop = LEG * (1 - math.cos(math.radians(a)))
+def _gait(cycle, speed, leg, lean=0.0, knee=40.0, extra=None):
+    """Keys of a walk or run, a step per half cycle (the left foot planted first). The planted leg
+    stays straight and swings from in front to behind so that its foot moves back at `speed`
+    evenly (its angle an arcsine of time), the hips sinking by what its slant lowers them; the
+    other leg swings forward with the knee bent, both feet kept level. Played with linear keys
+    the planted foot keeps its place within a centimetre or two."""
+    a = math.radians(_swing(speed, cycle, leg))
+    # A key on every frame (a step is a whole number of frames), so that the keys' times are exact.
+    keys_per_step = round(cycle * vtchar.FPS / 2)
+    assert abs(keys_per_step * 2 - cycle * vtchar.FPS) < 1e-6, "a cycle of an even number of frames"
     keys = {}
-    for i, (t, left) in enumerate(((0.0, a), (cycle / 4, 0.0), (cycle / 2, -a), (3 * cycle / 4, 0.0))):
-        # left > 0: the left leg behind. Passing: the swinging leg's knee bends.
-        if i % 2 == 0:
-            k = {"Thigh.L": (left, 0, 0), "Thigh.R": (-left, 0, 0),
-                 "Shin.L": (0, 0, 0), "Shin.R": (0, 0, 0), "root": (0, -drop, 0)}
-            k["Foot.L"] = (-left * 0.5, 0, 0)
-            k["Foot.R"] = (left * 0.5, 0, 0)
-        else:
-            swinging_left = i == 3
-            k = {"Thigh.L": (-a * 0.1 if swinging_left else a * 0.1, 0, 0),
-                 "Thigh.R": (a * 0.1 if swinging_left else -a * 0.1, 0, 0),
-                 "Shin.L": (knee if swinging_left else 0, 0, 0),
-                 "Shin.R": (0 if swinging_left else knee, 0, 0), "root": (0, bob - drop * 0.2, 0)}
-        side = 1 if i < 2 else -1
-        k["Spine"] = (lean, 4 * side, 0)
-        k["Chest"] = (lean * 0.5, -6 * side, 0)
+    for k in range(2 * keys_per_step):
+        t = k * cycle / (2 * keys_per_step)
+        u = (k % keys_per_step) / keys_per_step
+        planted, swinging = ("L", "R") if k < keys_per_step else ("R", "L")
+        # Where each foot is before (+1) or behind (-1) the hip, as a share of the step. The
+        # planted one goes back evenly; the swinging one leaves and lands at the planted one's
+        # pace (a cubic with that slope at both ends), so neither skids as the weight passes.
+        x_plant = 1 - 2 * u
+        x_swing = -(2 * u**3 - 3 * u**2 + 1) - 2 * (u**3 - 2 * u**2 + u) + (-2 * u**3 + 3 * u**2) - 2 * (u**3 - u**2)
+        th = -math.degrees(math.asin(x_plant * math.sin(a)))  # in front (-) to behind (+)
+        sw = -math.degrees(math.asin(max(-1.0, min(1.0, x_swing * math.sin(a)))))
+        bend = knee * math.sin(math.pi * u)
+        key = {f"Thigh.{planted}": (th, 0, 0), f"Shin.{planted}": (0, 0, 0), f"Foot.{planted}": (-th, 0, 0),
+               f"Thigh.{swinging}": (sw - bend * 0.5, 0, 0), f"Shin.{swinging}": (bend, 0, 0),
+               f"Foot.{swinging}": (-sw - bend * 0.5, 0, 0),
+               "root": (0, -leg * (1 - math.cos(math.radians(th))), 0)}
+        side = math.cos(2 * math.pi * t / cycle)
+        key["Spine"] = (lean, 4 * side, 0)
+        key["Chest"] = (lean * 0.5, -6 * side, 0)
         if extra:
-            k.update(extra(i))
-        keys[t] = k
+            key.update(extra(side))
+        keys[t] = key
     return keys
 
 
@@ -124,8 +133,8 @@ def soldier(c, sniper=False):
 def soldier_clips(c):
     c.clip("idle", 2.0, {0.0: {"Chest": (0, 0, 0), "Head": (0, 0, 0)},
                          1.0: {"Chest": (-2, 0, 0), "Head": (2, 3, 0), "root": (0, 0.005, 0)}})
-    c.clip("walk", 1.0, _gait(1.0, SOLDIER_WALK * c.s, lean=3))
-    c.clip("run", 0.6, _gait(0.6, SOLDIER_RUN * c.s, lean=12, knee=70, bob=0.05))
+    c.clip("walk", 1.0, _gait(1.0, SOLDIER_WALK * c.s, LEG * c.s, lean=3), smooth=False)
+    c.clip("run", 0.6, _gait(0.6, SOLDIER_RUN * c.s, LEG * c.s, lean=12, knee=70), smooth=False)
     crouch = {"root": (0, -0.38 * c.s, -0.05), "Hips": (10, 0, 0), "Thigh.L": (-95, 0, 0), "Thigh.R": (-60, 0, 10),
               "Shin.L": (95, 0, 0), "Shin.R": (140, 0, 0), "Foot.L": (-10, 0, 0), "Foot.R": (-70, 0, 0),
               "Spine": (10, 0, 0), "Chest": (-10, 0, 0)}
@@ -149,25 +158,32 @@ def soldier_clips(c):
 
 
 def death(c, forward=False):
-    """Knees give, then the body falls on its back (on its front when `forward`) and lies still,
-    its back on the ground."""
+    """Knees give, then the body falls on its back (on its face when `forward`, the head turned
+    aside) and lies still on the ground: the arms and legs end along it, none in the ground."""
     sign = 1 if forward else -1
-    lie = 0.13 * c.s * c.bulk
+    if forward:
+        arms_l, arms_r = (-85, 0, -10), (-75, 0, 15)
+        fore = (0, 0, 0)
+        legs = {"Thigh.L": (8, 0, 0), "Thigh.R": (14, 0, -5), "Shin.L": (20, 0, 0), "Shin.R": (35, 0, 0)}
+        head = (0, 70, 0)
+    else:
+        arms_l, arms_r = (25, 0, -45), (30, 0, 40)
+        fore = (60, 0, 0)
+        legs = {"Thigh.L": (-12, 0, 0), "Thigh.R": (-22, 0, 5), "Shin.L": (8, 0, 0), "Shin.R": (18, 0, 0)}
+        head = (-5, 25, 0)
+    lying = {"Hips": (sign * 90, 0, 5), "Head": head, "UpperArm.L": arms_l, "UpperArm.R": arms_r,
+             "Forearm.L": fore, "Forearm.R": fore, **legs, "root": (0, -0.8 * c.s, sign * 0.45 * c.s)}
     c.clip("death", 1.2, {
         0.0: {},
         0.25: {"Spine": (sign * 10, 0, 0), "Head": (sign * 20, 0, 0), "Shin.L": (50, 0, 0), "Shin.R": (40, 0, 0),
                "Thigh.L": (-40, 0, 0), "Thigh.R": (-30, 0, 0), "root": (0, -0.25 * c.s, 0)},
         0.55: {"Hips": (sign * 45, 0, 5), "Spine": (sign * 10, 0, 0), "Head": (sign * 10, 0, 0),
                "Thigh.L": (-50, 0, 0), "Thigh.R": (-35, 0, 0), "Shin.L": (60, 0, 0), "Shin.R": (40, 0, 0),
-               "UpperArm.L": (sign * 40, 0, -30), "UpperArm.R": (sign * 40, 0, 30),
+               "UpperArm.L": (arms_l[0] * 0.5, 0, arms_l[2] * 0.5), "UpperArm.R": (arms_r[0] * 0.5, 0, arms_r[2] * 0.5),
                "root": (0, -0.5 * c.s, sign * 0.2)},
-        0.9: {"Hips": (sign * 90, 0, 5), "Head": (sign * -5, 15, 0), "Thigh.L": (-10, 0, 0), "Thigh.R": (-20, 0, 0),
-              "Shin.L": (15, 0, 0), "Shin.R": (25, 0, 0), "UpperArm.L": (sign * 70, 0, -50),
-              "UpperArm.R": (sign * 60, 0, 40), "root": (0, lie - 0.92 * c.s, sign * 0.45 * c.s)},
-        1.2: {"Hips": (sign * 90, 0, 5), "Head": (sign * -5, 20, 0), "Thigh.L": (-10, 0, 0), "Thigh.R": (-20, 0, 0),
-              "Shin.L": (15, 0, 0), "Shin.R": (25, 0, 0), "UpperArm.L": (sign * 75, 0, -55),
-              "UpperArm.R": (sign * 65, 0, 45), "root": (0, lie - 0.92 * c.s, sign * 0.45 * c.s)},
-    }, loop=False)
+        0.9: lying,
+        1.2: lying,
+    }, loop=False, ground_from=0.9)
 
 
 def zombie(c, boss=False):
@@ -225,14 +241,13 @@ def zombie_clips(c, boss=False):
     walk = ZOMBIE_WALK * c.s
     run = ZOMBIE_RUN * c.s
 
-    def lurch(i):
-        side = 1 if i < 2 else -1
+    def lurch(side):
         return {**hunch, "Spine": (20, 0, 6 * side), "UpperArm.L": (-5 * side, 0, 0), "UpperArm.R": (5 * side, 0, 0)}
 
-    c.clip("shamble", 1.3, _gait(1.3, walk, lean=18, knee=30, bob=0.02, extra=lurch))
-    c.clip("run", 0.7, _gait(0.7, run, lean=25, knee=65, bob=0.04, extra=lambda i: {
-        **hunch, "Spine": (26, 0, 0), "UpperArm.L": (-15 if i < 2 else 10, 0, 0),
-        "UpperArm.R": (10 if i < 2 else -15, 0, 0)}))
+    c.clip("shamble", 1.2, _gait(1.2, walk, LEG * c.s, lean=18, knee=30, extra=lurch), smooth=False)
+    c.clip("run", 0.6, _gait(0.6, run, LEG * c.s, lean=25, knee=65, extra=lambda side: {
+        **hunch, "Spine": (26, 0, 0), "UpperArm.L": (-12 * side, 0, 0), "UpperArm.R": (12 * side, 0, 0)}),
+        smooth=False)
     c.clip("lunge", 0.8, {0.0: hunched({}),
                           0.25: hunched({"Spine": (5, 0, 0), "UpperArm.L": (30, 0, 0), "UpperArm.R": (30, 0, 0),
                                          "Thigh.L": (-30, 0, 0), "Shin.L": (40, 0, 0), "root": (0, -0.12, -0.05)}),

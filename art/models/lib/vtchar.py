@@ -216,13 +216,29 @@ class Character:
         return self._piece(pts, faces, mat, bone)
 
     # ----- clips -----------------------------------------------------------------------------
-    def clip(self, name, length, keys, loop=True):
+    def lowest(self):
+        """The lowest point of the posed body (game y), from the parts and the current pose."""
+        names = list(self.group_index)
+        pose = self.arm.pose.bones
+        skin = {n: pose[n].matrix @ pose[n].bone.matrix_local.inverted() for n in names}
+        low = 1e9
+        for v in self.bm.verts:
+            (group, _), = v[self.deform].items()
+            low = min(low, (skin[names[group]] @ v.co).z)
+        return low
+
+    def clip(self, name, length, keys, loop=True, ground_from=None, smooth=None):
         """An action of `length` seconds. `keys` maps a time (seconds) to {bone: (x, y, z)} turns
         in degrees, plus "root": (x, y, z) the hips' offset in metres. Bones a key leaves out are
-        at rest there; a loop's end repeats its start."""
+        at rest there; a loop's end repeats its start. From `ground_from` seconds on, the root's
+        height is set so that the body's lowest point lies 1 cm above the ground (a body at rest).
+        Keys ease in and out (`smooth`, the default for loops) or run at an even pace."""
         act = bpy.data.actions.new(name)
         act.use_fake_user = True
         self.arm.animation_data_create()
+        # The clips made before are muted meanwhile: each clip's pose is its own.
+        for track in self.arm.animation_data.nla_tracks:
+            track.mute = True
         self.arm.animation_data.action = act
         times = sorted(keys)
         if loop and abs(times[-1] - length) > 1e-6:
@@ -232,7 +248,7 @@ class Character:
         bones = sorted({b for k in keys.values() for b in k if b != "root"} | {"Hips"})
         pose = self.arm.pose.bones
         for t in times:
-            frame = 1 + round(t * FPS)
+            frame = round(t * FPS)  # frame 0 is time 0 in the file
             key = keys[t]
             for bone in bones:
                 pb = pose[bone]
@@ -245,12 +261,19 @@ class Character:
             hips = pose["Hips"]
             hips.location = hips.bone.matrix_local.to_3x3().inverted() @ g(*off)
             hips.keyframe_insert("location", frame=frame, group="Hips")
+            if ground_from is not None and t >= ground_from - 1e-6:
+                # Measured on the keyed pose (the action decides the pose once evaluated).
+                bpy.context.scene.frame_set(frame)
+                off = (off[0], off[1] + 0.01 - self.lowest(), off[2])
+                hips.location = hips.bone.matrix_local.to_3x3().inverted() @ g(*off)
+                hips.keyframe_insert("location", frame=frame, group="Hips")
         for fc in act.fcurves:
             for kp in fc.keyframe_points:
-                kp.interpolation = "BEZIER" if loop else "LINEAR"
+                kp.interpolation = "BEZIER" if (loop if smooth is None else smooth) else "LINEAR"
         track = self.arm.animation_data.nla_tracks.new()
         track.name = name
-        track.strips.new(name, 1, act)
+        track.strips.new(name, 0, act)
+        track.mute = True
         self.arm.animation_data.action = None
         for pb in pose:
             pb.rotation_quaternion = (1, 0, 0, 0)
@@ -271,6 +294,8 @@ class Character:
         body.parent = self.arm
         mod = body.modifiers.new("skin", "ARMATURE")
         mod.object = self.arm
+        for track in self.arm.animation_data.nla_tracks:
+            track.mute = False
         bones = len(self.arm.data.bones)
         if bones > 40:
             raise SystemExit(f"{bones} bones, over 40")
