@@ -79,6 +79,7 @@ uniform vec3 u_camera_pos;
 uniform int u_fog_mode;                  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 u_fog_color;
 uniform vec3 u_fog;                      // density, start, end
+uniform int u_skinned;                   // characters: a pale rim that reads against any map and fog
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
@@ -118,6 +119,10 @@ void main() {
         else if (u_fog_mode == 2) f = exp(-u_fog.x * dist);
         else { float e = u_fog.x * dist; f = exp(-e * e); }
         c = mix(u_fog_color.rgb, c, f);
+    }
+    if (u_skinned != 0) {
+        float rim = 1.0 - max(dot(normalize(v_normal), normalize(u_camera_pos - v_world)), 0.0);
+        c += vec3(0.75, 0.78, 0.7) * (rim * rim * rim * 0.6);
     }
     o_color = vec4(c, base.a);
 }
