@@ -64,8 +64,11 @@ void AiHealth::die() {
     if (NavAgent* nav = get_component<NavAgent>()) nav->set_enabled(false);
     if (ragdoll)
         fall_apart();
-    else if (AnimationController* a = animator.get(); a && a->is_active_and_enabled())
+    else if (AnimationController* a = animator.get(); a && a->game_object().active_in_hierarchy()) {
+        // A body frozen in its pose (the still missions' finish) falls once it dies.
+        if (!a->enabled()) a->set_enabled(true);
         a->set_trigger("Die");
+    }
 
     onDeath.invoke();
 

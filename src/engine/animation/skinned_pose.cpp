@@ -276,6 +276,8 @@ void SkinnedPose::blend(Trs& a, const Trs& b, float k) {
 void SkinnedPose::step(float delta_time) {
     bind();
     if (!rt_.shared) return;
+    // A disabled controller stands still where it is: so does the body.
+    if (rt_.controller && !rt_.controller->is_active_and_enabled()) return;
     const float speed = rt_.controller ? rt_.controller->speed : 1.f;
     choose(std::max(delta_time, 0.f) * speed);
     compose();
