@@ -88,13 +88,22 @@ def soldier(c, sniper=False):
     c.block("Head", (0, hc[1] - 0.07, 0.11), (0.13, 0.06, 0.03), "skin")  # jaw
     c.block("Head", (0, hc[1] + 0.0, 0.12), (0.16, 0.03, 0.02), "hood shadow")  # brow shadow
     if sniper:
-        # Ghillie hood: a loose, shaggy cowl over the head and shoulders.
-        c.ball("Head", (0, hc[1] + 0.04, -0.02), (0.17, 0.16, 0.17), "ghillie green", segments=8)
-        c.block("Head", (0, hc[1] - 0.02, -0.1), (0.3, 0.22, 0.12), "ghillie light", taper=(0.7, 0.8))
-        c.block("Chest", P(0, 1.38, -0.02), (0.5, 0.1, 0.3), "ghillie light")
-        for i, (x, z) in enumerate(((-0.2, 0.05), (0.2, 0.05), (-0.12, -0.14), (0.12, -0.14), (0, 0.13))):
-            c.block("Chest", P(x, 1.28, z), (0.12, 0.2, 0.06), "ghillie light" if i % 2 else "ghillie green",
+        # Ghillie hood: a loose, shaggy cowl over the head and shoulders, wider than a helmet,
+        # with strips hanging round the head and down the back (a ragged outline at range).
+        c.ball("Head", (0, hc[1] + 0.05, -0.03), (0.2, 0.18, 0.21), "ghillie green", segments=8)
+        c.block("Head", (0, hc[1] - 0.02, -0.12), (0.34, 0.26, 0.14), "ghillie light", taper=(0.7, 0.8))
+        for i in range(8):
+            ang = math.radians(-120 + i * 34)
+            x, z = 0.2 * math.sin(ang), 0.2 * math.cos(ang) - 0.03
+            c.block("Head", (x, hc[1] - 0.04, z), (0.07, 0.2, 0.03), "ghillie light" if i % 2 else "hood shadow",
+                    turn=(0, math.degrees(ang), 0))
+        c.block("Chest", P(0, 1.38, -0.02), (0.56, 0.1, 0.32), "ghillie light")
+        for i, (x, z) in enumerate(((-0.22, 0.05), (0.22, 0.05), (-0.14, -0.15), (0.14, -0.15), (0, -0.16),
+                                    (-0.24, -0.06), (0.24, -0.06))):
+            c.block("Chest", P(x, 1.24, z), (0.12, 0.3, 0.05), "ghillie light" if i % 2 else "ghillie green",
                     turn=(0, 30 * i, 0))
+        for i, x in enumerate((-0.12, 0.0, 0.12)):
+            c.block("Spine", P(x, 1.0, -0.13), (0.1, 0.3, 0.04), "ghillie green" if i % 2 else "ghillie light")
     else:
         # Helmet: a dome with a rim.
         c.ball("Head", (0, hc[1] + 0.06, -0.005), (0.15, 0.12, 0.16), "helmet", segments=10)
