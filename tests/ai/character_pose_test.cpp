@@ -12,6 +12,7 @@
 #include "ai_fixture.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/skinned_pose.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
@@ -233,4 +234,35 @@ TEST_F(CharacterPose, ThePlantedFootKeepsItsPlaceAtWalkAndRunPace) {
             EXPECT_LT(worst, 0.04f) << "the planted foot slid";
         }
     }
+}
+
+TEST_F(CharacterPose, AMissingBoneObjectOrModelIsOneLineAndTheRestStillFollows) {
+    LogCapture log;
+    GameObject* box = nullptr;
+    SkinnedPose* lost = nullptr;
+    scene([&](Engine& e) {
+        GameObject& figure = e.create_object("Figure");
+        GameObject& b = e.create_object("Body", &figure.transform());
+        b.add_component<AnimationController>();
+        pose = b.add_component<SkinnedPose>();
+        pose->model = "characters/rifleman";
+        pose->attachments = {{"Box", "Tail"}, {"Nobody", "Head"}, {"Box", "Head"}};
+        box = &e.create_object("Box", &figure.transform());
+        box->transform().set_local_position({0, 1.602f, 0});
+        GameObject& other = e.create_object("Other");
+        other.add_component<AnimationController>();
+        lost = other.add_component<SkinnedPose>();
+        lost->model = "characters/no_such_figure";
+    });
+    frames(30);
+    EXPECT_EQ(log.count("on bone 'Tail' skipped: the model has no such bone"), 1);
+    EXPECT_EQ(log.count("'Nobody' on bone 'Head' skipped: no such object"), 1);
+    EXPECT_EQ(log.count("no_such_figure"), 1);
+    EXPECT_FALSE(lost->ready());
+    EXPECT_TRUE(lost->joint_matrices().empty());
+    // The box that names a real bone rides it: the idle clip's breathing moves the head.
+    const Vec3 before = box->transform().position();
+    frames(30);
+    EXPECT_GT(glm::distance(before, box->transform().position()), 1e-4f);
+    EXPECT_NEAR(box->transform().position().y, 1.602f, 0.05f);
 }
