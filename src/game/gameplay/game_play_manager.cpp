@@ -222,45 +222,50 @@ void GamePlayManager::GameComplete() {
     // changes nothing; the panels come as scheduled.
     Store& s = store();
     Store::Batch batch(s);
-    write_completion();
-    (void)batch.commit();
+    const Payment paid = write_completion();
+    if (!batch.commit()) return;
+    EarnedCoins += paid.coins;
+    EarnedXp += paid.xp;
 }
 
-void GamePlayManager::write_completion() {
+GamePlayManager::Payment GamePlayManager::write_completion() {
     Store& s = store();
+    const auto flat = [](Mode mode, std::int32_t selection) {
+        if (!unlock_next(mode, selection)) return Payment{};
+        add_coins(kFlatReward);
+        return Payment{kFlatReward, 0.f};
+    };
     switch (s.get_int(keys::Mode, 0)) {
         case static_cast<std::int32_t>(Mode::Campaign): {
             const std::int32_t level = s.get_int(keys::CurrentLevel, 0);
-            if (unlock_next(Mode::Campaign, level)) pay_campaign_reward();
+            const Payment paid = unlock_next(Mode::Campaign, level) ? pay_campaign_reward() : Payment{};
             if (level == 4) s.set_string(keys::ChallegeUnlock, keys::Done);
-            break;
+            return paid;
         }
         case static_cast<std::int32_t>(Mode::Challenge):
-            if (unlock_next(Mode::Challenge, s.get_int(keys::CurrentChallenge, 0))) add_coins(kFlatReward);
-            break;
+            return flat(Mode::Challenge, s.get_int(keys::CurrentChallenge, 0));
         case static_cast<std::int32_t>(Mode::Still):
-            if (unlock_next(Mode::Still, s.get_int(keys::CurrentStillLevel, 0))) add_coins(kFlatReward);
-            break;
+            return flat(Mode::Still, s.get_int(keys::CurrentStillLevel, 0));
         case static_cast<std::int32_t>(Mode::Zombie):
-            if (unlock_next(Mode::Zombie, s.get_int(keys::CurrentZombieLevel, 0))) add_coins(kFlatReward);
-            break;
+            return flat(Mode::Zombie, s.get_int(keys::CurrentZombieLevel, 0));
         default:
-            break;
+            return {};
     }
 }
 
 // The entry of the level number cached at creation, which may differ from the stored one.
-void GamePlayManager::pay_campaign_reward() {
+GamePlayManager::Payment GamePlayManager::pay_campaign_reward() {
     const Rewards* table = RewardData.get();
     if (!table) {
         logf("'{}': no reward table; level {} pays nothing", game_object().name(), CurrentLevel);
-        return;
+        return {};
     }
     const Rewards::Data* entry = table->entry(reward_index(Mode::Campaign, CurrentLevel));
-    if (!entry) return;
+    if (!entry) return {};
     Store& s = store();
     add_coins(entry->BonusReward);
     s.set_float(keys::CurrentXP, clamp_to_range(keys::CurrentXP, s.get_float(keys::CurrentXP, 0.f) + entry->Xp));
+    return {entry->BonusReward, entry->Xp};
 }
 
 void GamePlayManager::Complete() { EnablePanel(kCompletePanel); }

@@ -52,6 +52,10 @@ public:
     bool GameDone = false;     // the mission ended (failed or completed); the player takes no damage
     bool IsSkipped = false;
     bool IsCompleted = false;
+    // What this mission's completion paid into the store (coins, experience): 0 until then, and 0
+    // for a mission completed before (its reward is paid the first time only). The results show it.
+    std::int64_t EarnedCoins = 0;
+    float EarnedXp = 0.f;
 
     // The scene's manager (the cached GlobalRefrence), searched for once when none is cached or
     // the cached one is gone. nullptr when the scene has none.
@@ -97,8 +101,12 @@ private:
     void end_health_offer();
     void hide_cross_hair();
     void show_cross_hair();
-    void write_completion();
-    void pay_campaign_reward();
+    struct Payment {
+        std::int64_t coins = 0;
+        float xp = 0.f;
+    };
+    Payment write_completion();
+    Payment pay_campaign_reward();
 
     unsigned missing_reported_ = 0;  // bits of the fixed panels already reported missing
 };

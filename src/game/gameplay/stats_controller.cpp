@@ -152,34 +152,14 @@ void StatsController::complete_mission() {
 // ----- results count-up -----------------------------------------------------------------------
 
 void StatsController::ShowResults() {
-    // A failed mission pays nothing, so its results say so; the head shots are counted all the same.
+    // The results show what the mission paid: nothing after a failure or a repeated win, the
+    // reward table's entry for a first campaign win, the flat coins of the other families. The
+    // head shots are counted all the same.
     const GamePlayManager* manager = GamePlayManager::Instance();
-    const bool failed = manager && manager->GameDone && !manager->IsCompleted;
-    LevelBonus = TotalScore = XPGain = 0.f;
-    switch (failed ? -1 : store().get_int(keys::Mode, 0)) {
-        case static_cast<std::int32_t>(Mode::Campaign):
-        case static_cast<std::int32_t>(Mode::Challenge): {
-            const bool campaign = store().get_int(keys::Mode, 0) == static_cast<std::int32_t>(Mode::Campaign);
-            const std::int64_t index = campaign ? std::int64_t{store().get_int(keys::CurrentLevel, 0)} - 1
-                                                : std::int64_t{store().get_int(keys::CurrentChallenge, 0)} + 6;
-            const GamePlayManager* gm = GamePlayManager::Instance();
-            const Rewards* table = gm ? gm->RewardData.get() : nullptr;
-            if (const Rewards::Data* entry = table ? table->entry(index) : nullptr) {
-                LevelBonus = static_cast<float>(entry->BonusReward);
-                TotalScore = LevelBonus;
-                XPGain = entry->Xp;
-            }
-            break;
-        }
-        case static_cast<std::int32_t>(Mode::Still):
-        case static_cast<std::int32_t>(Mode::Zombie):
-            LevelBonus = kFlatBonus;
-            TotalScore = kFlatBonus;
-            XPGain = kFlatXp;
-            break;
-        default:
-            break;
-    }
+    const bool paid = manager && manager->IsCompleted;
+    LevelBonus = paid ? static_cast<float>(manager->EarnedCoins) : 0.f;
+    TotalScore = LevelBonus;
+    XPGain = paid ? manager->EarnedXp : 0.f;
     count_up(Bonus.get(), number_text(LevelBonus), kBonusCountUp, &StatsController::OnMissionBonusComplete);
 }
 

@@ -32,8 +32,6 @@ public:
     static constexpr float kHeadShotsCountUp = 0.7f;
     static constexpr float kTotalCountUp = 0.5f;
     static constexpr float kXpCountUp = 0.4f;
-    static constexpr float kFlatBonus = 1000.f;  // still and zombie missions
-    static constexpr float kFlatXp = 5.f;
     static constexpr float kLongRangeDistance = 15.f;
 
     float LevelBonus = 0.f;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 #include "framework/inventory_weapon.h"
 #include "framework/weapon_inventory.h"
@@ -108,7 +109,9 @@ TEST_F(ModeSetupTest, TheCompletionCheckCompletesWhateverTheCountersSay) {
     EXPECT_EQ(display->text(), "2");
 }
 
-TEST_F(ModeSetupTest, TheResultsCountUpByModeAndShowContinueAfterTwoPointSixSeconds) {
+// Each family's first win shows what it paid; the same mission won again pays nothing and its
+// results say so.
+TEST_F(ModeSetupTest, TheResultsCountUpWhatTheWinPaidAndShowContinueAfterTwoPointSixSeconds) {
     struct Case {
         Mode mode;
         std::string_view key;
@@ -116,23 +119,34 @@ TEST_F(ModeSetupTest, TheResultsCountUpByModeAndShowContinueAfterTwoPointSixSeco
         const char *bonus, *xp;
     } cases[] = {
         {Mode::Campaign, keys::CurrentLevel, 3, "1000", "200.5"},
-        {Mode::Still, keys::CurrentStillLevel, 2, "1000", "5"},
-        {Mode::Zombie, keys::CurrentZombieLevel, 1, "1000", "5"},
+        {Mode::Challenge, keys::CurrentChallenge, 3, "1000", "0"},
+        {Mode::Still, keys::CurrentStillLevel, 2, "1000", "0"},
+        {Mode::Zombie, keys::CurrentZombieLevel, 1, "1000", "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.xp);
         store().delete_all();
-        start_mission(c.mode, c.key, c.selection);
-        stats->HeadShotEvent();
-        stats->ShowResults();
-        seconds(2.5);
-        EXPECT_FALSE(stats->Continue->active_self());
-        seconds(0.15);
-        EXPECT_TRUE(stats->Continue->active_self());
-        EXPECT_EQ(stats->Bonus->text(), c.bonus);
-        EXPECT_EQ(stats->HeadShots->text(), "1");
-        EXPECT_EQ(stats->Total->text(), c.bonus);
-        EXPECT_EQ(stats->XP->text(), c.xp);
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << ":" << c.selection
+                                            << (again ? " won again" : " first win"));
+            start_mission(c.mode, c.key, c.selection);
+            const std::int64_t coins = store().get_int(keys::Coins, 0);
+            const float xp = store().get_float(keys::CurrentXP, 0.f);
+            stats->HeadShotEvent();
+            gm()->GameComplete();
+            stats->ShowResults();
+            seconds(2.5);
+            EXPECT_FALSE(stats->Continue->active_self());
+            seconds(0.15);
+            EXPECT_TRUE(stats->Continue->active_self());
+            const char* bonus = again ? "0" : c.bonus;
+            EXPECT_EQ(stats->Bonus->text(), bonus);
+            EXPECT_EQ(stats->HeadShots->text(), "1");
+            EXPECT_EQ(stats->Total->text(), bonus);
+            EXPECT_EQ(stats->XP->text(), again ? "0" : c.xp);
+            // What the results show is what the store gained.
+            EXPECT_EQ(number_text(static_cast<float>(store().get_int(keys::Coins, 0) - coins)), bonus);
+            EXPECT_EQ(number_text(store().get_float(keys::CurrentXP, 0.f) - xp), again ? "0" : c.xp);
+        }
     }
 }
 
