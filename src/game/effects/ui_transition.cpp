@@ -11,6 +11,9 @@ namespace vt::game {
 VT_COMPONENT(UI_Transition_Motion, "UI_Transition_Motion");
 VT_COMPONENT(UI_Transition_MotionTransform, "UI_Transition_MotionTransform");
 VT_COMPONENT(UI_Transition_Scale, "UI_Transition_Scale");
+VT_CONTEXT_MENU(UI_Transition_Motion);
+VT_CONTEXT_MENU(UI_Transition_MotionTransform);
+VT_CONTEXT_MENU(UI_Transition_Scale);
 ZU_EDITOR_ATTRIBUTES(UI_Transition_Motion);
 ZU_EDITOR_ATTRIBUTES(UI_Transition_MotionTransform);
 ZU_EDITOR_ATTRIBUTES(UI_Transition_Scale);

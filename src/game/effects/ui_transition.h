@@ -23,6 +23,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/context_menu.h"
 #include "engine/reflect/scene_event.h"
 #include "engine/tween/tween_system.h"
 #include "game/scripting/zu_attributes.h"
@@ -74,6 +75,10 @@ public:
     Vec3 StartPosition{0.f};
     Vec3 EndPosition{0.f};
 
+    static constexpr ContextMenuEntry kContextMenu[] = {{"MoveToEnd", "MoveToEnd"},   {"MoveToStart", "MoveToStart"},
+                                                        {"FetchStart", "FetchStart"}, {"FetchEnd", "FetchEnd"},
+                                                        {"Init", "InitState"},        {"EndState", "EndState"}};
+
     void FetchStart() { StartPosition = transform().position(); }
     void FetchEnd() { EndPosition = transform().position(); }
 
@@ -90,6 +95,8 @@ public:
     Ref<Transform> StartPosition;
     Ref<Transform> EndPosition;
 
+    static constexpr ContextMenuEntry kContextMenu[] = {{"Init", "InitState"}, {"EndState", "EndState"}};
+
     BOOST_DESCRIBE_CLASS(UI_Transition_MotionTransform, (UiTransition), (StartPosition, EndPosition), (), ())
 
 protected:
@@ -101,6 +108,10 @@ class UI_Transition_Scale : public UiTransition {
 public:
     Vec3 StartPosition{0.f};  // local scale at the start
     Vec3 EndPosition{0.f};    // local scale at the end
+
+    static constexpr ContextMenuEntry kContextMenu[] = {{"MoveToEnd", "MoveToEnd"},   {"MoveToStart", "MoveToStart"},
+                                                        {"FetchStart", "FetchStart"}, {"FetchEnd", "FetchEnd"},
+                                                        {"Init", "InitState"},        {"EndState", "EndState"}};
 
     void FetchStart() { StartPosition = transform().local_scale(); }
     void FetchEnd() { EndPosition = transform().local_scale(); }

@@ -226,6 +226,9 @@ TEST(EditorMenus, EveryComponentWithDesignerToolsOffersThemInItsContextMenu) {
         const char* type;
         std::vector<std::pair<std::string_view, std::string_view>> entries;
     };
+    const std::vector<std::pair<std::string_view, std::string_view>> transition = {
+        {"MoveToEnd", "MoveToEnd"},   {"MoveToStart", "MoveToStart"}, {"FetchStart", "FetchStart"},
+        {"FetchEnd", "FetchEnd"},     {"Init", "InitState"},          {"EndState", "EndState"}};
     const Case cases[] = {
         {"MapManager",
          {{"Fetch Targets", "UpdateTargets"},
@@ -253,6 +256,9 @@ TEST(EditorMenus, EveryComponentWithDesignerToolsOffersThemInItsContextMenu) {
         {"ManualPathSetter", {{"SetPath", "DebugSetNewPath"}}},
         {"MovePlayerTo", {{"LookAt", "MoveToTransformWithLookEditor"}}},
         {"Tank_Destroyer", {{"Destroy", "DestroyObject"}}},
+        {"UI_Transition_Motion", transition},
+        {"UI_Transition_Scale", transition},
+        {"UI_Transition_MotionTransform", {{"Init", "InitState"}, {"EndState", "EndState"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
