@@ -14,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_recorder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -111,6 +113,10 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
             const std::string* v = value("a file");
             if (!v) return false;
             (a == "--record" ? out.record : out.replay) = *v;
+        } else if (a == "--record-audio") {
+            const std::string* v = value("a WAV file");
+            if (!v) return false;
+            out.record_audio = *v;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             std::uint32_t s = 0;
@@ -201,14 +207,42 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
         return 2;
     }
 
-    // The recording's file is made before the data folder, so that a refused one leaves nothing.
+    // The recordings' files are made before the data folder, so that a refused one leaves nothing.
+    std::unique_ptr<WavRecorder> sound_recording;
+    if (!options.record_audio.empty()) {
+        std::string why;
+        if (names_data_folder_file("--record-audio", options.record_audio, common.data_dir, why)) {
+            std::fprintf(stderr, "vantage: %s\n", why.c_str());
+            return 2;
+        }
+        sound_recording = WavRecorder::open(options.record_audio);
+        if (!sound_recording) {
+            std::fprintf(stderr, "vantage: --record-audio %s cannot be written\n", options.record_audio.string().c_str());
+            return 2;
+        }
+    }
     if (!options.record.empty()) {
         std::string why;
         if (!SessionRecorder::make_file(options.record, common.data_dir, why)) {
             std::fprintf(stderr, "vantage: %s\n", why.c_str());
+            if (sound_recording) {
+                sound_recording.reset();
+                std::error_code unused;
+                std::filesystem::remove(options.record_audio, unused);
+            }
             return 2;
         }
     }
+    // Every block the device is given goes to the sound recording too, until the session ends.
+    struct TapRemoval {
+        Engine& engine;
+        ~TapRemoval() {
+            if (AudioSystem* audio = engine.system<AudioSystem>()) audio->set_output_tap({});
+        }
+    } tap_removal{engine};
+    if (WavRecorder* wav = sound_recording.get())
+        AudioSystem::ensure(engine).set_output_tap(
+            [wav](const float* stereo, int frames, int rate) { wav->write(stereo, frames, rate); });
 
     std::error_code ec;
     std::filesystem::create_directories(common.data_dir, ec);

@@ -24,6 +24,7 @@ struct GameOptions {
     std::string mission;           // --mission: the bot's mission ("campaign:3"); empty: the next one
     std::filesystem::path record;  // write the session's input to this file
     std::filesystem::path replay;  // play this recording back (headless)
+    std::filesystem::path record_audio;  // write the mixed sound of the session to this WAV file
     window::WindowOptions window;  // --window, --fullscreen, --screenshot
 };
 

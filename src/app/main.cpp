@@ -38,6 +38,7 @@ void print_help() {
         "                      (default: the next campaign level to play)\n"
         "  --record FILE       write the session's input (and how it started) to FILE\n"
         "  --replay FILE       play a recording back headless, as it was made; exit 2 when it cannot\n"
+        "  --record-audio FILE write the session's mixed sound to FILE (16-bit stereo WAV)\n"
         "  --data-dir DIR      where the game keeps its data\n"
         "  --memory-mb N       memory size the device reports, in MB (default 4096)\n"
         "  --offline           the device reports no network connection\n");

@@ -216,8 +216,8 @@ std::uint32_t world_fingerprint(Engine& engine) {
 SessionRecorder::SessionRecorder(Engine& engine, std::filesystem::path path, RecordingHeader header, double dt)
     : engine_(engine), path_(std::move(path)), header_(std::move(header)), recorder_(engine, dt) {}
 
-bool SessionRecorder::make_file(const std::filesystem::path& path, const std::filesystem::path& data_dir,
-                                std::string& error) {
+bool names_data_folder_file(const char* option, const std::filesystem::path& path,
+                            const std::filesystem::path& data_dir, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
@@ -228,11 +228,17 @@ bool SessionRecorder::make_file(const std::filesystem::path& path, const std::fi
         const bool same = fs::weakly_canonical(fs::absolute(file, same_ec), same_ec) == target ||
                           fs::equivalent(path, file, same_ec);
         if (same) {
-            error = fmt::format("--record {} is the data folder's {}; the recording would overwrite it", path.string(),
-                                own);
-            return false;
+            error = fmt::format("{} {} is the data folder's {}; the recording would overwrite it", option,
+                                path.string(), own);
+            return true;
         }
     }
+    return false;
+}
+
+bool SessionRecorder::make_file(const std::filesystem::path& path, const std::filesystem::path& data_dir,
+                                std::string& error) {
+    if (names_data_folder_file("--record", path, data_dir, error)) return false;
     std::FILE* f = std::fopen(path.string().c_str(), "wb");
     if (!f) {
         error = fmt::format("--record {} cannot be written", path.string());

@@ -33,6 +33,12 @@ struct GameOptions;
 // The application's events a recording carries besides input.
 enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_size = 4, audio_clock = 5 };
 
+// Whether an output file named on the command line is one of the data folder's own files (the
+// store's, its journal's or the log), which writing it would destroy; `option` names it in the
+// one-line reason.
+bool names_data_folder_file(const char* option, const std::filesystem::path& path,
+                            const std::filesystem::path& data_dir, std::string& error);
+
 class SessionRecorder {
 public:
     // Creates the recording's file (empty) before anything else is written, so that a folder

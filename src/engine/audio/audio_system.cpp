@@ -88,6 +88,7 @@ void AudioSystem::post_update() {
         const int n = static_cast<int>(std::min<std::int64_t>(wanted, kBlockFrames));
         mixer_.render(mix_, block_.data(), n);
         device_->submit(block_.data(), n);
+        if (tap_) tap_(block_.data(), n, device_->sample_rate());
         wanted -= n;
     }
 }

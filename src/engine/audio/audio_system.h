@@ -14,6 +14,7 @@
 // occlusion layers; a blocked source eases over kOcclusionEase seconds to kOccludedGain of its
 // volume with its corner at kOccludedCutoff of what it was.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // Moves to another device; the clock and waiting sounds carry on from where they are.
     void set_device(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() const { return *device_; }
+    // Called with every block handed to the device (interleaved stereo, its frames, the device's
+    // rate), whichever device that is; empty: none. For recording what is heard.
+    using OutputTap = std::function<void(const float* stereo, int frames, int sample_rate)>;
+    void set_output_tap(OutputTap tap) { tap_ = std::move(tap); }
     const Mixer& mixer() const { return mixer_; }
 
     double clock() const { return clock_base_ + device_->clock(); }
@@ -90,6 +95,7 @@ private:
     std::vector<MixSource*> mix_;
     std::vector<SoundListener*> listeners_;
     std::vector<float> block_;
+    OutputTap tap_;
 };
 
 namespace audio {
