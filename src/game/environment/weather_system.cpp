@@ -43,6 +43,7 @@ void WeatherSystem::awake() {
         set_all(ZombieObjects, false);
     } else if (weather == static_cast<int>(WeatherCode::Zombie)) {
         dress_ground(Zombie, kZombieTiling);
+        tag_ground(kDirtTag);
         set_all(ForestObjects, false);
         set_all(SnowObjects, false);
         if (high) {

@@ -12,8 +12,8 @@
 //                                     fog off and the Skybox sky at every quality
 //
 // The ground's shared material is retextured: every renderer sharing it changes with it. An
-// untagged ground ("Untagged") is tagged for the player's footsteps: "Snow" under snow, "Grass"
-// in the forest; the zombie night keeps it untagged (the hard-ground default).
+// untagged ground ("Untagged") is tagged for the player's footsteps and the impacts: "Snow" under
+// snow, "Grass" in the forest, "Dirt" for the zombie night's mud.
 #include <memory>
 #include <vector>
 
@@ -65,6 +65,7 @@ public:
 private:
     static constexpr const char* kSnowTag = "Snow";
     static constexpr const char* kGrassTag = "Grass";
+    static constexpr const char* kDirtTag = "Dirt";
 
     void dress_ground(const std::shared_ptr<Texture>& texture, float tiling);
     void tag_ground(const char* tag);

@@ -116,7 +116,7 @@ TEST_F(WeatherTest, TheStoredWeatherAndQualityDressTheMap) {
         EXPECT_EQ(camera->clear_flags, c.clear);
         EXPECT_EQ(camera->background_color, c.background);
         // The ground's tag chooses the player's footsteps.
-        const char* tag = std::string(c.texture) == "snow" ? "Snow" : std::string(c.texture) == "forest" ? "Grass" : "Untagged";
+        const char* tag = std::string(c.texture) == "snow" ? "Snow" : std::string(c.texture) == "forest" ? "Grass" : "Dirt";
         EXPECT_EQ(engine.find("Ground")->tag(), tag);
     }
 }

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/ai_health.h"
 #include "ai/ai_hit_box.h"
@@ -21,7 +23,11 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_group.h"
+#include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
+#include "framework/combat/impact_effects.h"
 #include "framework/input_state.h"
+#include "framework/player_footsteps.h"
 #include "framework/look_controller.h"
 #include "framework/player_mover.h"
 #include "framework/player_walker.h"
@@ -587,6 +593,56 @@ TEST_F(MissionContentTest, TheStillMissionsReachCoversEveryTargetAndTheShopsStep
         }
     }
     std::printf("the farthest still-mission target: %.1f m\n", farthest);
+}
+
+}  // namespace
+
+namespace {
+
+// Every solid, drawn surface of the maps carries the tag of what it is drawn as, and the player's
+// footsteps and the impacts both have a row for it: none falls back to the hard-ground default
+// unnoticed. The ground is tagged by the weather: snow, the forest's grass, the zombie night's mud.
+TEST_F(MissionContentTest, EverySurfaceOfTheMapsHasATagTheFootstepsAndTheImpactsKnow) {
+    for (const int scene : {2, 3, 4, 5, 6}) {
+        for (const auto& [weather, ground] : {std::pair{0, "Snow"}, {1, "Grass"}, {2, "Dirt"}}) {
+            SCOPED_TRACE(testing::Message() << "scene " << scene << " weather " << weather);
+            store().delete_all();
+            store().set_string(keys::TutorialDone, keys::Done);
+            store().set_int(keys::Mode, static_cast<int>(Mode::Campaign));
+            store().set_int(keys::CurrentLevel, 1);
+            store().set_int(keys::CurrentWeather, weather);
+            engine.load_scene_now(scene);
+            frames(1);
+            const auto* steps = engine.find_object_of_type<PlayerFootsteps>();
+            const auto* impacts = engine.find_object_of_type<ImpactEffects>(true);
+            ASSERT_NE(steps, nullptr);
+            ASSERT_NE(impacts, nullptr);
+            auto heard = [&](const std::string& tag) {
+                return std::any_of(steps->surfaces.begin(), steps->surfaces.end(),
+                                   [&](const PlayerFootsteps::Surface& s) { return s.tag == tag; });
+            };
+            auto struck = [&](const std::string& tag) {
+                return std::any_of(impacts->surfaces.begin(), impacts->surfaces.end(),
+                                   [&](const ImpactEffects::SurfaceEffect& s) { return s.tag == tag; });
+            };
+            EXPECT_EQ(at("Ground")->tag(), ground);
+            std::vector<Collider*> colliders;
+            engine.find_objects_of_type(colliders);
+            int surfaces = 0;
+            for (const Collider* c : colliders) {
+                const GameObject& o = c->game_object();
+                // The world as drawn: not volumes, moving bodies (shells, pieces, thrown things),
+                // enemies or the player's own.
+                if (c->is_trigger() || c->attached_rigid_body() || !o.get_component<Renderer>() ||
+                    o.get_component_in_parent<AiHealth>() ||
+                    o.get_component_in_parent<PlayerWalker>() || o.get_component_in_parent<AiHitBox>())
+                    continue;
+                ++surfaces;
+                EXPECT_TRUE(heard(o.tag()) && struck(o.tag())) << o.name() << " is tagged '" << o.tag() << "'";
+            }
+            EXPECT_GT(surfaces, 5);
+        }
+    }
 }
 
 }  // namespace
