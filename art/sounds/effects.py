@@ -326,8 +326,12 @@ def jump():
     return bandpass(noise(n, 95), 1600, 0.8) * np.sin(math.pi * seconds(n) / n) ** 2
 
 
-def land():
-    return trim_silence(place(footstep("concrete", 97, 1.5), footstep("grass", 98, 1.2), 0.02, 0.6))
+def land(surface=None):
+    # Both feet coming down hard, the second just after the first: on one surface, or (the plain
+    # landing) concrete then the softer grass.
+    first, second = (surface, surface) if surface else ("concrete", "grass")
+    seed = 97 + (sorted(SURFACES).index(surface) * 2 + 2 if surface else 0)
+    return trim_silence(place(footstep(first, seed, 1.5), footstep(second, seed + 1, 1.2), 0.02, 0.6))
 
 
 def world_sounds():
@@ -335,6 +339,7 @@ def world_sounds():
     for s in SURFACES:
         out[f"steps_{s}_walk"] = steps_loop(s, 0.5, 0.8)
         out[f"steps_{s}_run"] = steps_loop(s, 0.33, 1.2)
+        out[f"land_{s}"] = land(s)
     for s in ("concrete", "dirt", "wood", "metal", "water", "snow", "flesh"):
         out[f"impact_{s}"] = impact(s, 300 + len(s))
     out["whiz"] = whiz()

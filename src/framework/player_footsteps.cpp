@@ -37,6 +37,13 @@ void PlayerFootsteps::probe_surface() {
         run_.tag = hit.collider->game_object().tag();
 }
 
+const PlayerFootsteps::Surface* PlayerFootsteps::surface_row() const {
+    if (run_.tag.empty()) return nullptr;
+    for (const Surface& row : surfaces)
+        if (row.tag == run_.tag) return &row;
+    return nullptr;
+}
+
 void PlayerFootsteps::update() {
     SoundSource* s = run_.source;
     const PlayerWalker* w = run_.walker;
@@ -48,9 +55,20 @@ void PlayerFootsteps::update() {
     }
     // Jump and landing.
     if (SoundSource* j = run_.jumps; j && j->is_active_and_enabled()) {
-        if (w->jumping && !run_.was_jumping && jumpClip) j->play_one_shot(jumpClip, volume);
-        if (w->grounded && !run_.was_grounded && landClip && w->fallingDistance >= PlayerWalker::kFallingThreshold)
-            j->play_one_shot(landClip, volume);
+        if (w->jumping && !run_.was_jumping && jumpClip) {
+            j->play_one_shot(jumpClip, volume);
+            run_.last_one_shot = jumpClip.get();
+        }
+        if (w->grounded && !run_.was_grounded && w->fallingDistance >= PlayerWalker::kFallingThreshold) {
+            probe_surface();
+            run_.next_probe = now + kSurfaceInterval;
+            const Surface* row = surface_row();
+            const std::shared_ptr<const SoundClip>& clip = row && row->land ? row->land : landClip;
+            if (clip) {
+                j->play_one_shot(clip, volume);
+                run_.last_one_shot = clip.get();
+            }
+        }
     }
     run_.was_jumping = w->jumping;
     run_.was_grounded = w->grounded;
@@ -60,12 +78,10 @@ void PlayerFootsteps::update() {
         return;
     }
     std::shared_ptr<const SoundClip> walk_clip = walk, run_clip = run;
-    for (const Surface& row : surfaces)
-        if (!run_.tag.empty() && row.tag == run_.tag) {
-            walk_clip = row.walk;
-            run_clip = row.run;
-            break;
-        }
+    if (const Surface* row = surface_row()) {
+        walk_clip = row->walk;
+        run_clip = row->run;
+    }
     const std::shared_ptr<const SoundClip>& want = w->sprintActive && run_clip ? run_clip : walk_clip;
     s->volume = volume * (w->crouched ? crouchVolume : 1.0f);
     if (!want) return;

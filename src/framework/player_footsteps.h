@@ -7,7 +7,8 @@
 // kSurfaceInterval seconds, not every frame): the first row of `surfaces` with that tag, else the
 // default clips. Walking plays `walk`, sprinting `run`, crouching `walk` at `crouchVolume`; the
 // loop pauses when the player stops or leaves the ground. A landing after a fall of at least
-// PlayerWalker's falling threshold plays `landClip`.
+// PlayerWalker's falling threshold plays the landing of the surface landed on (probed at that
+// moment), else `landClip`.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
         std::string tag;
         std::shared_ptr<const SoundClip> walk;
         std::shared_ptr<const SoundClip> run;
-        BOOST_DESCRIBE_CLASS(Surface, (), (tag, walk, run), (), ())
+        std::shared_ptr<const SoundClip> land;  // the landing on it; landClip when empty
+        BOOST_DESCRIBE_CLASS(Surface, (), (tag, walk, run, land), (), ())
     };
     static constexpr float kSurfaceInterval = 0.25f;
 
@@ -47,6 +49,8 @@ public:
 
     // The surface's tag found under the feet the last time ("" when none or untagged).
     const std::string& surface_tag() const { return run_.tag; }
+    // The jump or landing sound played last (nullptr before the first).
+    const SoundClip* last_one_shot() const { return run_.last_one_shot; }
 
     void start() override;
     void update() override;
@@ -63,11 +67,14 @@ private:
         SoundSource* source = nullptr;
         SoundSource* jumps = nullptr;
         std::string tag;
+        const SoundClip* last_one_shot = nullptr;
         float next_probe = 0;
         bool was_grounded = true;
         bool was_jumping = false;
     };
     void probe_surface();
+    // The row of the surface found last, or nullptr.
+    const Surface* surface_row() const;
     Run run_;
 };
 

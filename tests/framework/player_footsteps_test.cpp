@@ -1,5 +1,6 @@
 // The player's feet as the prefab has them: nothing while standing, the walk or run loop of the
-// surface underfoot while moving on the ground, and the jump's one-shot.
+// surface underfoot while moving on the ground, the jump's one-shot, and the landing of the
+// surface landed on.
 #include <gtest/gtest.h>
 
 #include "engine/audio/sound_source.h"
@@ -51,4 +52,28 @@ TEST_F(Footsteps, TheLoopFollowsTheGaitAndTheSurfaceUnderfoot) {
     ASSERT_TRUE(walker->jumping);
     EXPECT_FALSE(feet()->is_playing());  // the loop holds in the air
     EXPECT_TRUE(engine.find("Jumps")->get_component<SoundSource>()->is_playing());
+}
+
+TEST_F(Footsteps, AFallLandsWithTheSoundOfTheSurfaceLandedOn) {
+    const auto* steps = body->game_object().get_component<PlayerFootsteps>();
+    const struct {
+        const char* floor_tag;
+        const char* landing;
+    } cases[] = {{"Metal", "land_metal"}, {"Snow", "land_snow"}, {"Untagged", "land"}, {"Glass", "land"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.floor_tag);
+        engine.find("Floor")->set_tag(c.floor_tag);
+        frames(20);  // the last surface was looked at in the air or on another floor
+        body->transform().set_position(Vec3(0.f, 3.f, 5.f));
+        bool landed = false;
+        for (int i = 0; i < 120 && !landed; ++i) {
+            frames(1);
+            landed = walker->landed();
+        }
+        ASSERT_TRUE(landed);
+        frames(1);
+        ASSERT_NE(steps->last_one_shot(), nullptr);
+        EXPECT_EQ(steps->last_one_shot()->name(), c.landing);
+        EXPECT_TRUE(engine.find("Jumps")->get_component<SoundSource>()->is_playing());
+    }
 }
