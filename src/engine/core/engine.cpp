@@ -364,6 +364,8 @@ void Engine::destroy_component_now(Component& c) {
     teardown(c);
     auto& v = o.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == &c; }), v.end());
+    o.callbacks_ = 0;
+    for (const auto& p : v) o.callbacks_ |= p->callbacks_;
 }
 
 void Engine::unload(Scene& scene) {

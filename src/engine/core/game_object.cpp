@@ -38,6 +38,7 @@ void GameObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
     c->type_ = &type;
     c->callbacks_ = type.callbacks;
     Component& ref = *c;
+    callbacks_ |= type.callbacks;
     components_.push_back(std::move(c));
     if (Engine* e = Engine::current(); e && scene_) e->component_added(*this, ref);
 }

@@ -63,6 +63,8 @@ public:
     T* get_component_in_parent() const;
 
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // The callbacks that some component of this object overrides (see CallbackBit).
+    std::uint32_t callbacks() const { return callbacks_; }
 
     // Calls a named operation on every component of this object that has it (zero or one
     // argument); no receiver is required. Inactive objects receive nothing.
@@ -88,6 +90,7 @@ private:
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
+    std::uint32_t callbacks_ = 0;
 };
 
 // Appends `root` and its descendants, depth first in child order.

@@ -81,6 +81,7 @@ private:
     RigidBody* body_ = nullptr;
     int child_index_ = -1;            // place in the body's compound, or -1
     std::size_t slot_ = 0;            // place in the world's collider list
+    std::size_t moving_slot_ = 0;     // place in the world's list of moving own objects
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own collision object (not a compound child)
     PhysicsProxy proxy_;

@@ -24,10 +24,40 @@ std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) { return (static_cast<s
 
 bool on_dynamic_body(const RigidBody* body, int child) { return body && child >= 0 && !body->is_kinematic(); }
 
+constexpr std::uint32_t kContactCallbacks =
+    cb_trigger_enter | cb_trigger_stay | cb_trigger_exit | cb_collision_enter | cb_collision_exit;
+
+// Whether a behaviour of the collider's object, or of its body's, takes contact events.
+bool collider_listened(const Collider& c) {
+    if (c.game_object().callbacks() & kContactCallbacks) return true;
+    const RigidBody* rb = c.attached_rigid_body();
+    return rb && (rb->game_object().callbacks() & kContactCallbacks);
+}
+
 }  // namespace
 
+bool ContactTracker::listened(const btCollisionObject* o) {
+    const PhysicsProxy* p = bt::proxy_of(o);
+    if (!p) return false;
+    if (p->collider) return collider_listened(*p->collider);
+    if (!p->body) return false;
+    if (p->body->game_object().callbacks() & kContactCallbacks) return true;
+    for (const Collider* c : p->body->colliders())
+        if (collider_listened(*c)) return true;
+    return false;
+}
+
 ContactTracker::ContactTracker(PhysicsWorld& world) : world_(world) {
+    // Room for a busy scene's contacts from the start, so that play does not meet a first time
+    // that grows a list.
+    constexpr std::size_t kPairs = 512, kPoints = 4 * kPairs;
+    previous_.reserve(kPairs);
+    current_.reserve(kPairs);
+    next_.reserve(kPairs);
+    points_.reserve(kPoints);
+    events_.reserve(kPairs);
     records_.push_back(std::make_unique<Collision>());
+    records_.back()->contacts.reserve(64);
 }
 
 ContactTracker::~ContactTracker() = default;
@@ -52,6 +82,8 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
+        // Pairs that nobody listens to raise nothing: they are neither measured nor tracked.
+        if (!listened(m->getBody0()) && !listened(m->getBody1())) continue;
         // The distances were measured before the step moved the bodies; bring them up to date, so
         // that a contact counts from the step that resolved it. A fast body (a swept bullet) that
         // touched and was turned away within the same step keeps only its measured points: those
@@ -198,7 +230,10 @@ void ContactTracker::collider_removed(Collider& c, bool announce) {
 void ContactTracker::dispatch(std::vector<Event>& events) {
     if (events.empty()) return;
     ++depth_;
-    if (records_.size() < static_cast<std::size_t>(depth_)) records_.push_back(std::make_unique<Collision>());
+    if (records_.size() < static_cast<std::size_t>(depth_)) {
+        records_.push_back(std::make_unique<Collision>());
+        records_.back()->contacts.reserve(64);
+    }
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Event& e = events[i];
         Collider* a = e.a.get();

@@ -13,6 +13,7 @@
 #include "engine/physics/collision.h"
 
 class btCollisionDispatcher;
+class btCollisionObject;
 
 namespace vt {
 
@@ -30,6 +31,10 @@ public:
     void collider_removed(Collider& c, bool announce);
     // Receivers in a scene being unloaded get no events.
     void set_unloading(const Scene* scene) { unloading_ = scene; }
+    // Whether a behaviour takes the contact events of what this Bullet object stands for (its
+    // collider, or its body and the body's colliders, and their objects). Pairs of which neither
+    // side listens are not tracked.
+    static bool listened(const btCollisionObject* o);
 
 private:
     enum class Kind : std::uint8_t { trigger_enter, trigger_stay, trigger_exit, collision_enter, collision_exit };

@@ -61,6 +61,7 @@ struct PhysicsWorld::Bullet {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
             const PhysicsProxy* pa = proxy_of(a->m_clientObject);
             const PhysicsProxy* pb = proxy_of(b->m_clientObject);
+            ++world->pair_tests_;
             return pa && pb && world->proxies_may_pair(*pa, *pb);
         }
     };
@@ -95,13 +96,18 @@ struct PhysicsWorld::NearCallback {
             if (pair.m_algorithm) clear_manifolds(w, pair);
             return;
         }
-        if ((pa->trigger_only || pb->trigger_only) && pair.m_algorithm) {
+        if (pa->trigger_only || pb->trigger_only) {
+            // A trigger pushes nothing: one that nobody listens to is not measured at all.
+            auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!ContactTracker::listened(o0) && !ContactTracker::listened(o1)) {
+                if (pair.m_algorithm) clear_manifolds(w, pair);
+                return;
+            }
             // Nothing pushes a trigger out of what it overlaps, so Bullet's cached points go stale
             // deep inside; the overlap is measured afresh each step instead (unless the pair is
             // asleep and nothing moved).
-            auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (d.needsCollision(o0, o1)) clear_manifolds(w, pair);
+            if (pair.m_algorithm && d.needsCollision(o0, o1)) clear_manifolds(w, pair);
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
         if (pair.m_algorithm && (pa->filter_children || pb->filter_children)) w.filter_child_contacts(pair);
@@ -295,9 +301,9 @@ void PhysicsWorld::remove(Collider& c, bool announce_exits) {
 }
 
 RigidBody* PhysicsWorld::body_for(const Collider& c) const {
+    if (body_of_.empty()) return nullptr;
     for (Transform* t = &c.transform(); t; t = t->parent())
-        for (const auto& comp : t->game_object().components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->world_ == this) return rb;
+        if (auto it = body_of_.find(&t->game_object()); it != body_of_.end()) return it->second;
     return nullptr;
 }
 
@@ -345,8 +351,32 @@ void PhysicsWorld::insert(Collider& c) {
     if (body) body->followers_.push_back(&c);
     refresh_proxy(c);
     place_own_object(c);
-    bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, kAllGroups);
-    if (!c.proxy_.is_static) wake_bodies_near(o);
+    if (c.proxy_.is_static) {
+        // Static objects never pair with each other: instead of the broadphase testing every one
+        // it overlaps (all of them, for thousands at one spot), it pairs with the moving ones.
+        bt_->broadphase.m_deferedcollide = true;
+        bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, kAllGroups);
+        bt_->broadphase.m_deferedcollide = false;
+        pair_with_moving(o);
+    } else {
+        c.moving_slot_ = moving_.size();
+        moving_.push_back(&c);
+        bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, kAllGroups);
+        wake_bodies_near(o);
+    }
+}
+
+void PhysicsWorld::pair_with_moving(btCollisionObject& o) {
+    btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    btOverlappingPairCache& pairs = *bt_->world.getPairCache();
+    auto pair_if_overlapping = [&](btCollisionObject* other) {
+        btBroadphaseProxy* q = other ? other->getBroadphaseHandle() : nullptr;
+        if (q && TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax))
+            pairs.addOverlappingPair(p, q);
+    };
+    for (RigidBody* b : bodies_) pair_if_overlapping(b->body_.get());
+    for (Collider* m : moving_) pair_if_overlapping(m->object_.get());
 }
 
 void PhysicsWorld::extract(Collider& c) {
@@ -366,6 +396,7 @@ void PhysicsWorld::extract(Collider& c) {
         rebuild_body(body);
     } else {
         wake_bodies_near(*c.object_);
+        if (!c.proxy_.is_static) swap_remove(moving_, c, [](Collider& x) -> std::size_t& { return x.moving_slot_; });
         bt_->world.removeCollisionObject(c.object_.get());
         if (c.body_) {
             auto& f = c.body_->followers_;
@@ -389,6 +420,7 @@ void PhysicsWorld::body_enabled(RigidBody& b) {
     b.world_ = this;
     b.slot_ = bodies_.size();
     bodies_.push_back(&b);
+    body_of_.try_emplace(&b.game_object(), &b);
 
     b.compound_ = std::make_unique<btCompoundShape>(false);
     b.placeholder_ = std::make_unique<btEmptyShape>();
@@ -431,6 +463,15 @@ void PhysicsWorld::body_disabled(RigidBody& b) {
     }
     b.world_ = nullptr;
     swap_remove(bodies_, b, [](RigidBody& x) -> std::size_t& { return x.slot_; });
+    if (auto it = body_of_.find(&b.game_object()); it != body_of_.end() && it->second == &b) {
+        body_of_.erase(it);
+        // Another body of the same object (in component order) takes over.
+        for (const auto& comp : b.game_object().components())
+            if (auto* other = dynamic_cast<RigidBody*>(comp.get()); other && other->world_ == this) {
+                body_of_.emplace(&b.game_object(), other);
+                break;
+            }
+    }
     // Its colliders go to the next body up, or stand on their own.
     rb.setCollisionShape(b.compound_.get());
     b.direct_ = false;
@@ -505,8 +546,13 @@ void PhysicsWorld::readd(btCollisionObject& o, bool is_body) {
         bt_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, kAllGroups);
         if (!rb.isKinematicObject()) rb.activate(true);
     } else {
+        const PhysicsProxy* p = proxy_of(&o);
+        const bool is_static = p && p->is_static;
         bt_->world.removeCollisionObject(&o);
+        bt_->broadphase.m_deferedcollide = is_static;
         bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, kAllGroups);
+        bt_->broadphase.m_deferedcollide = false;
+        if (is_static) pair_with_moving(o);
         wake_bodies_near(o);
     }
 }
@@ -525,7 +571,21 @@ void PhysicsWorld::wake_bodies_near(const btCollisionObject& o) {
     btVector3 mn, mx;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
     btVector3 pad(0.05f, 0.05f, 0.05f);
-    bt_->broadphase.aabbTest(mn - pad, mx + pad, wake);
+    mn -= pad;
+    mx += pad;
+    if (const PhysicsProxy* p = proxy_of(&o); p && p->is_static) {
+        // Among static objects piled at one spot the broadphase would visit every one of them:
+        // the bodies are asked instead.
+        for (RigidBody* b : bodies_) {
+            btRigidBody& rb = *b->body_;
+            if (!rb.getBroadphaseHandle() || rb.isStaticOrKinematicObject() || rb.getActivationState() != ISLAND_SLEEPING)
+                continue;
+            const btBroadphaseProxy& q = *rb.getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(mn, mx, q.m_aabbMin, q.m_aabbMax)) rb.activate(true);
+        }
+        return;
+    }
+    bt_->broadphase.aabbTest(mn, mx, wake);
 }
 
 // ---- synchronisation ---------------------------------------------------------------------------

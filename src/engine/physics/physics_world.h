@@ -6,6 +6,7 @@
 // physics_world() reaches it (adding it when missing).
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
 
     // The underlying world, for measurements and tools.
     btDiscreteDynamicsWorld& bullet_world();
+    // How many times the broadphase asked whether two objects may pair (for measurements: a
+    // collider joining the world must not ask about everything it overlaps).
+    std::uint64_t pair_tests() const { return pair_tests_; }
 
     // ---- engine hooks -------------------------------------------------------------------------
     void fixed_step() override;
@@ -100,6 +104,7 @@ private:
     void refresh_proxy(RigidBody& b);
     void readd(btCollisionObject& o, bool is_body);
     void wake_bodies_near(const btCollisionObject& o);
+    void pair_with_moving(btCollisionObject& o);
 
     // Filters.
     bool proxies_may_pair(const PhysicsProxy& a, const PhysicsProxy& b) const;
@@ -121,6 +126,13 @@ private:
     bool queries_hit_triggers_ = true;
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
+    // The first body in the world of each object that has one, so that finding a collider's body
+    // looks up its parents instead of searching their components.
+    std::unordered_map<const GameObject*, RigidBody*> body_of_;
+    // Colliders with their own collision object that is not static (movers, a body's triggers):
+    // a static collider joining the world pairs with these and with the bodies only.
+    std::vector<Collider*> moving_;
+    mutable std::uint64_t pair_tests_ = 0;
     // Reused lists of a body's colliders while it is switched on or off (pooled objects do that
     // at every spawn and return).
     std::vector<Collider*> below_scratch_, moving_scratch_;

@@ -41,10 +41,12 @@ namespace vt {
 // What one scene or prefab file may take, far above any real map: a file larger than
 // `max_file_bytes` is not read, and a file whose objects (prefab instances expanded, with their
 // own prefabs) would number more than `max_objects` is refused before they are made. Both are a
-// scene-file problem with the file and the place. Only regular files are read.
+// scene-file problem with the file and the place. Only regular files are read. Components
+// (colliders among them) count against `max_components` as they are made.
 struct SceneFileLimits {
     std::uintmax_t max_file_bytes = 64u << 20;
     std::size_t max_objects = 250'000;
+    std::size_t max_components = 1'000'000;
 };
 // The limits in force; tools and tests may change them.
 SceneFileLimits& scene_file_limits();

@@ -187,6 +187,18 @@ bool SceneStager::room_for(std::size_t more, const JsonLoc& at) {
     return false;
 }
 
+bool SceneStager::room_for_component(const JsonLoc& at) {
+    const std::size_t limit = scene_file_limits().max_components;
+    if (!over_limit_ && components_made_ < limit) {
+        ++components_made_;
+        return true;
+    }
+    if (!over_limit_)
+        problem(at, fmt::format("the file has more than {} components (with its prefabs' instances); it is refused", limit));
+    over_limit_ = true;
+    return false;
+}
+
 GameObject* SceneStager::make(GameObject* parent) {
     ++made_;
     auto o = std::make_shared<GameObject>("GameObject");
@@ -333,6 +345,7 @@ void SceneStager::stage_components(GameObject& o, const Json& j, const JsonLoc& 
                 problem(type_at, fmt::format("a {} cannot be created from scene data (it has no default form)", type_name));
                 continue;
             }
+            if (!room_for_component(here)) return;
             c = o.add_component(*type);
         } else {
             std::vector<Component*> found;

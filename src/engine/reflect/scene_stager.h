@@ -73,6 +73,7 @@ private:
     File* file_ = nullptr;
     std::vector<std::string> stack_;  // prefabs being instanced, for cycles
     std::size_t made_ = 0;            // objects made so far, against the file's limit
+    std::size_t components_made_ = 0; // and components
     bool over_limit_ = false;
     // Names do not change while fields are read, so paths may use indices then.
     bool indexing_ = false;
@@ -89,6 +90,7 @@ private:
     // Whether `more` objects still fit in the file's limit; past it, one problem here and the
     // staging stops making objects.
     [[nodiscard]] bool room_for(std::size_t more, const JsonLoc& at);
+    [[nodiscard]] bool room_for_component(const JsonLoc& at);
     GameObject* make(GameObject* parent);
     GameObject* stage_node(const Json& j, const JsonLoc& at, GameObject* parent, int depth);
     GameObject* stage_instance(const Json& j, const JsonLoc& at, GameObject* parent, int depth);

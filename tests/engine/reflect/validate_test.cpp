@@ -174,6 +174,24 @@ TEST_F(ScratchContent, AFewTinyPrefabsStandingForMillionsOfObjectsAreRefusedBefo
         << out;
 }
 
+TEST_F(ScratchContent, ComponentsCountAgainstTheirLimitInPrefabsToo) {
+    // Colliders by the thousand on one object load no slower than on as many objects, but they
+    // count: the limit stops the file at the component that passes it.
+    write("prefabs/Crate.json", R"({"name": "Crate", "components": [{"type": "BoxCollider"}, {"type": "BoxCollider"}]})");
+    const auto scene = write("scenes/crates.json", R"({"name": "Crates", "objects": [
+        {"components": [{"type": "BoxCollider"}, {"type": "BoxCollider"}]}, {"prefab": "Crate"}, {"prefab": "Crate"}]})");
+    std::string out;
+    scene_file_limits().max_components = 6;
+    EXPECT_EQ(validate(scene, out), 0) << out;
+    scene_file_limits().max_components = 5;
+    EXPECT_EQ(validate(scene, out), 1);
+    EXPECT_NE(out.find("Crate.json: /components/1: the file has more than 5 components"), std::string::npos) << out;
+    scene_file_limits().max_components = 1;
+    EXPECT_EQ(validate(scene, out), 1);
+    EXPECT_NE(out.find("crates.json: /objects/0/components/1: the file has more than 1 components"), std::string::npos)
+        << out;
+}
+
 TEST_F(ScratchContent, OnlyRegularFilesUpToTheSizeLimitAreRead) {
     const auto fifo = dir / "scenes" / "pipe.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
