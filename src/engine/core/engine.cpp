@@ -134,6 +134,7 @@ GameObject& Engine::create_object(std::string name, Transform* parent) {
     if (parent && parent->game_object().scene()) scene = parent->game_object().scene();
     auto o = std::make_shared<GameObject>(std::move(name));
     GameObject& ref = *o;
+    ++findable_version_;
     ref.scene_ = scene;
     scene->objects_.push_back(std::move(o));
     if (parent) (void)ref.transform_->set_parent(parent, false);  // a new object makes no loop
@@ -141,6 +142,7 @@ GameObject& Engine::create_object(std::string name, Transform* parent) {
 }
 
 void Engine::component_added(GameObject& object, Component& c) {
+    ++findable_version_;
     if (loading() || !object.active_in_hierarchy_) return;
     if (!c.awakened_) {
         c.awakened_ = true;
@@ -167,6 +169,7 @@ void Engine::component_added(GameObject& object, Component& c) {
 }
 
 void Engine::activate(GameObject& object) {
+    ++findable_version_;
     // Index loop: callbacks may add components to this object.
     for (size_t i = 0; i < object.components_.size() && object.active_in_hierarchy_; ++i) {
         std::shared_ptr<Component> keep = object.components_[i];

@@ -75,6 +75,9 @@ public:
     GameObject* find(std::string_view name, bool include_inactive = false) const;
     GameObject* find_with_tag(std::string_view tag) const;
     void find_objects_with_tag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // Raised, in every engine alike, whenever an object or a component may have become findable
+    // (created, activated, added): a search that found nothing stays true until it changes.
+    static std::uint64_t findable_version() { return findable_version_; }
 
     // --- frames --------------------------------------------------------------------------------
     void step(double real_dt);
@@ -122,6 +125,7 @@ private:
     int building_ = 0;
     bool quit_requested_ = false;
     Engine* previous_ = nullptr;
+    static inline std::uint64_t findable_version_ = 0;
 };
 
 // The current engine (the last one constructed that still lives).
@@ -169,20 +173,29 @@ T* Engine::find_object_of_type(bool include_inactive) const {
 }
 
 // Scene-wide singleton: the cached instance, searched again among the active objects of the loaded
-// scenes when the cache is empty or its object was destroyed. The result may be absent.
+// scenes when the cache is empty or its object was destroyed. The result may be absent; a search
+// that found none is not repeated until an object or component may have become findable.
 template <class T>
 class SceneSingleton {
 public:
     static T* instance() {
         if (T* t = cached_.get(); t && !t->game_object().destroy_pending()) return t;
+        if (missed_ && missed_at_ == Engine::findable_version()) return nullptr;
         T* found = engine().find_object_of_type<T>(false);
         cached_ = found;
+        missed_ = found == nullptr;
+        missed_at_ = Engine::findable_version();
         return found;
     }
-    static void set_instance(T* t) { cached_ = t; }
+    static void set_instance(T* t) {
+        cached_ = t;
+        missed_ = false;
+    }
 
 private:
     static inline Ref<T> cached_;
+    static inline bool missed_ = false;
+    static inline std::uint64_t missed_at_ = 0;
 };
 
 }  // namespace vt

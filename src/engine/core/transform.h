@@ -69,6 +69,8 @@ public:
     int child_count() const { return static_cast<int>(children_.size()); }
     Transform* child(int index) const;  // nullptr (and a log line) when out of range
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, so that parenting up to that many allocates nothing.
+    void reserve_children(std::size_t n) { children_.reserve(n); }
     int sibling_index() const;
     void set_sibling_index(int index);
     void set_as_first_sibling() { set_sibling_index(0); }

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/reflect/component_registration.h"
 #include "framework/combat/bullet_tracer.h"
 #include "framework/combat/object_pool.h"
@@ -31,6 +32,31 @@ void ImpactEffects::PlayImpactEffects(const Collider* hitcol, const Vec3& hitPoi
     if (ObjectPool* pool = ObjectPool::Instance()) pool->SpawnPooledObj(index, hitPoint, look_rotation(rayNormal));
 }
 
+namespace {
+
+// The marks an object takes before its child list has to grow; it grows by as much again.
+constexpr std::size_t kMarkRoom = 16;
+
+void make_room_for_marks(Transform& t) {
+    const std::size_t n = t.children().size();
+    if (t.children().capacity() <= n) t.reserve_children(n + kMarkRoom);
+}
+
+}  // namespace
+
+void ImpactEffects::start() {
+    // A mark goes into the child list of what it struck: room made now, at load, keeps that from
+    // growing a list in play.
+    std::vector<Collider*> colliders;
+    engine().find_objects_of_type(colliders, true);
+    for (Collider* c : colliders) {
+        if (c->is_trigger()) continue;
+        // A hit names the body when the collider has one (see RaycastHit::transform).
+        RigidBody* body = c->attached_rigid_body();
+        make_room_for_marks(body ? body->transform() : c->transform());
+    }
+}
+
 void ImpactEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
     if (!hit.collider || hit.collider->is_trigger() || (meleeAttack && !meleeMarks)) return;
     const SurfaceEffect& s = surface_of(hit.collider);
@@ -42,7 +68,10 @@ void ImpactEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
     const Quat facing = angle_axis(random::range(0.f, 360.f), hit.normal) * look_rotation(-hit.normal);
     GameObject* mark = pool->SpawnPooledObj(s.markPoolIndex, hit.point + hit.normal * markOffset, facing);
     if (!mark) return;
-    if (Transform* onto = hit.transform()) mark->transform().set_parent(onto, true);
+    if (Transform* onto = hit.transform()) {
+        make_room_for_marks(*onto);
+        mark->transform().set_parent(onto, true);
+    }
 }
 
 bool ImpactEffects::under_water(const Vec3& p) {

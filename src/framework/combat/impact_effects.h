@@ -61,6 +61,9 @@ public:
     // The surface row used for a collider.
     const SurfaceEffect& surface_of(const Collider* c) const;
 
+    // Makes room for marks in the child lists of the loaded scenes' solid colliders' objects.
+    void start() override;
+
     BOOST_DESCRIBE_CLASS(ImpactEffects, (),
                          (surfaces, defaultSurface, meleeMarks, markOffset, tracerPoolIndex, waterTag), (), ())
 
