@@ -19,6 +19,10 @@ public:
 
     const std::string& name() const { return name_; }
     int build_index() const { return build_index_; }
+    // The file the scene was loaded from (empty for scenes built by code); what belongs to the
+    // scene's file, such as its baked navigation mesh, is found beside it.
+    const std::string& source_file() const { return source_file_; }
+    void set_source_file(std::string file) { source_file_ = std::move(file); }
 
     // Every object of the scene in creation order (children included).
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
@@ -29,6 +33,7 @@ public:
 private:
     friend class Engine;
     std::string name_;
+    std::string source_file_;
     int build_index_;
     std::vector<std::shared_ptr<GameObject>> objects_;
 };

@@ -3,6 +3,7 @@
 // Made by NavMeshBuilder; the navigation system owns the mesh of the loaded scene.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -26,9 +27,24 @@ struct NavPath {
     float length() const;
 };
 
+// A mesh as Detour's own tile data, for storing it as it is and making the same mesh again.
+struct NavMeshTiles {
+    float origin[3] = {0.f, 0.f, 0.f};
+    float tile_width = 0.f, tile_height = 0.f;
+    int max_tiles = 0, max_polys = 0;
+    std::vector<std::vector<unsigned char>> tiles;
+};
+
 class NavMesh {
 public:
     using PolyRef = std::uint32_t;
+
+    // The mesh's tiles as they stand.
+    NavMeshTiles tiles() const;
+    // A mesh made from tile data. Every tile is checked before Detour sees it (its layout, sizes
+    // and every index it holds), since the data may come from a damaged or doctored file:
+    // nullptr and the reason when any part is unusable.
+    static std::unique_ptr<NavMesh> from_tiles(const NavMeshTiles& data, std::string& why);
 
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;

@@ -173,6 +173,47 @@ void NavMeshBuilder::clear() {
     walkable_count_ = 0;
 }
 
+namespace {
+
+// Raised whenever the build's steps change what they make from the same geometry.
+constexpr std::uint32_t kBuildVersion = 1;
+
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void values(const std::vector<T>& v) {
+        const std::uint64_t count = v.size();
+        bytes(&count, sizeof count);
+        if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
+    }
+    void value(float f) { bytes(&f, sizeof f); }
+};
+
+}  // namespace
+
+std::uint64_t NavMeshBuilder::hash(const NavMeshSettings& s) const {
+    Fnv f;
+    const std::uint32_t version[] = {kBuildVersion, DT_NAVMESH_VERSION};
+    f.bytes(version, sizeof version);
+    for (float v : {s.agent_radius, s.agent_height, s.agent_climb, s.max_slope, s.cell_size, s.cell_height, s.tile_size,
+                    s.min_region_area})
+        f.value(v);
+    f.values(vertices_);
+    f.values(triangles_);
+    f.values(areas_);
+    const std::uint64_t volumes = volumes_.size();
+    f.bytes(&volumes, sizeof volumes);
+    for (const Volume& v : volumes_) {
+        f.values(v.outline);
+        for (float x : {v.y_min, v.y_max, v.x_min, v.x_max, v.z_min, v.z_max}) f.value(x);
+    }
+    return f.h;
+}
+
 std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavMeshSettings& s) const {
     if (const char* fault = settings_fault(s)) {
         logf("navigation: settings refused ({}); no mesh is built", fault);

@@ -35,6 +35,10 @@ public:
     // high enough for the agent) gives no mesh; the reason is logged in one line.
     std::unique_ptr<NavMesh> build(const NavMeshSettings& settings) const;
 
+    // A hash of everything the build would use: the geometry as collected, the settings that shape
+    // the mesh, and the build's own version. Equal hashes build equal meshes.
+    std::uint64_t hash(const NavMeshSettings& settings) const;
+
 private:
     struct Volume {
         std::vector<float> outline;  // convex footprint, x y z per corner (y unused)

@@ -1,12 +1,15 @@
 #include "engine/navigation/navigation_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include <DetourCrowd.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/navigation/baked_nav_mesh.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_impl.h"
 #include "engine/navigation/nav_mesh_source.h"
@@ -91,7 +94,7 @@ const NavMesh* NavigationSystem::mesh() {
 
 void NavigationSystem::ensure_built() {
     // A scene without marked walkable ground has no mesh: mesh() answers nullptr.
-    if (needs_build_ && !loading_ && engine_ && !engine_->loading()) (void)rebuild();
+    if (needs_build_ && !loading_ && engine_ && !engine_->loading()) (void)load_or_build();
 }
 
 bool NavigationSystem::rebuild() {
@@ -106,6 +109,42 @@ bool NavigationSystem::rebuild() {
     }
     if (!build(geometry)) drop_requests();
     return mesh_ != nullptr;
+}
+
+bool NavigationSystem::load_or_build() {
+    const auto start = std::chrono::steady_clock::now();
+    last_was_baked_ = false;
+    const Scene* scene = engine_ ? engine_->active_scene() : nullptr;
+    std::unique_ptr<NavMesh> baked;
+    if (use_baked_ && scene && !scene->source_file().empty()) {
+        NavMeshBuilder geometry;
+        gather_scene_geometry(geometry);
+        const std::filesystem::path file = baked_nav_path(scene->source_file());
+        std::string why;
+        switch (read_baked_nav_mesh(file, geometry.hash(settings_), baked, why)) {
+            case BakedNavRead::loaded:
+            case BakedNavRead::missing:
+                break;
+            case BakedNavRead::stale:
+                logf("navigation: {} was baked from other colliders or settings; the mesh is built again (`vantage bake` "
+                     "bakes it anew)",
+                     file.string());
+                break;
+            case BakedNavRead::refused:
+                logf("navigation: {} is refused ({}); the mesh is built again", file.string(), why);
+                break;
+        }
+    }
+    bool ok = false;
+    if (baked) {
+        install(std::move(baked));
+        last_was_baked_ = true;
+        ok = mesh_ != nullptr;
+    } else {
+        ok = rebuild();
+    }
+    last_build_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ok;
 }
 
 // Each collider takes the area of the nearest source among its object and the object's parents
@@ -180,7 +219,7 @@ void NavigationSystem::scene_loaded(Scene& scene) {
     // Built already while this scene's objects were being created (the system came with them).
     if (!needs_build_ && built_for_ == &scene && engine_ && built_frame_ == engine_->time().frame_count()) return;
     // A scene without marked walkable ground has no mesh; its agents stay off one.
-    (void)rebuild();
+    (void)load_or_build();
 }
 
 bool NavigationSystem::nearest_point(const Vec3& position, Vec3& out, float max_distance) {

@@ -33,6 +33,16 @@ public:
 
     // Builds the mesh again from the loaded scenes' marked colliders. False when no mesh results.
     [[nodiscard]] bool rebuild();
+    // The mesh for the loaded scenes' marked colliders: the baked one beside the active scene's
+    // file when it was built from the same colliders and settings (see baked_nav_mesh.h), else
+    // built anew, with one log line when a baked file was there but stale or unusable. What a
+    // scene load does. False when no mesh results.
+    [[nodiscard]] bool load_or_build();
+    // Whether loads read baked meshes (on unless turned off: the bake and measurements do).
+    void set_use_baked(bool use) { use_baked_ = use; }
+    // The time the last load_or_build took, and whether its mesh came from a baked file.
+    double last_build_seconds() const { return last_build_seconds_; }
+    bool last_was_baked() const { return last_was_baked_; }
     // Builds the mesh from this geometry instead of the scene's (tools, tests).
     [[nodiscard]] bool build(const NavMeshBuilder& geometry);
     // The geometry the scene's marked colliders give.
@@ -82,6 +92,9 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<Ref<NavAgent>> agents_;
     bool needs_build_ = true;
+    bool use_baked_ = true;
+    bool last_was_baked_ = false;
+    double last_build_seconds_ = 0;
     bool loading_ = false;               // between a scene's unloading and its loaded hook
     const Scene* built_for_ = nullptr;
     long long built_frame_ = -1;

@@ -291,7 +291,8 @@ bool ContentLibrary::build_scene(const std::filesystem::path& file, Engine& engi
 
 SceneDefinition ContentLibrary::definition(std::string name, std::filesystem::path file) {
     return SceneDefinition{std::move(name),
-                           [self = shared_from_this(), file](Scene&, Engine& engine) {
+                           [self = shared_from_this(), file](Scene& scene, Engine& engine) {
+                               scene.set_source_file(file.string());
                                // A refused file is logged by build_scene and leaves the scene empty.
                                (void)self->build_scene(file, engine);
                            }};
