@@ -81,7 +81,7 @@ void BM_LoadScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(objects));
     vt::set_log_to_stderr(true);
 }
-BENCHMARK(BM_LoadScene)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(200)->Arg(800)->Arg(3200)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // `vantage validate` on a scene file with one problem per object (an unknown component type):
 // the time per problem should stay flat as the file grows.
