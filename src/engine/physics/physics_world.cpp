@@ -213,6 +213,9 @@ bool PhysicsWorld::collision_ignored(const Collider& a, const Collider& b) const
 }
 
 void PhysicsWorld::component_destroyed(Component& c) {
+    if (dynamic_cast<RigidBody*>(&c))
+        if (auto it = body_of_.find(&c.game_object()); it != body_of_.end() && (!it->second || it->second == &c))
+            body_of_.erase(it);
     if (ignored_.empty()) return;
     auto* col = dynamic_cast<Collider*>(&c);
     if (!col || col->ignore_count_ == 0) return;
@@ -301,9 +304,9 @@ void PhysicsWorld::remove(Collider& c, bool announce_exits) {
 }
 
 RigidBody* PhysicsWorld::body_for(const Collider& c) const {
-    if (body_of_.empty()) return nullptr;
+    if (bodies_.empty()) return nullptr;
     for (Transform* t = &c.transform(); t; t = t->parent())
-        if (auto it = body_of_.find(&t->game_object()); it != body_of_.end()) return it->second;
+        if (auto it = body_of_.find(&t->game_object()); it != body_of_.end() && it->second) return it->second;
     return nullptr;
 }
 
@@ -420,7 +423,8 @@ void PhysicsWorld::body_enabled(RigidBody& b) {
     b.world_ = this;
     b.slot_ = bodies_.size();
     bodies_.push_back(&b);
-    body_of_.try_emplace(&b.game_object(), &b);
+    // Entries stay when their body leaves (a pooled object's comes back): no node is made twice.
+    if (RigidBody*& first = body_of_[&b.game_object()]; !first) first = &b;
 
     b.compound_ = std::make_unique<btCompoundShape>(false);
     b.placeholder_ = std::make_unique<btEmptyShape>();
@@ -464,11 +468,11 @@ void PhysicsWorld::body_disabled(RigidBody& b) {
     b.world_ = nullptr;
     swap_remove(bodies_, b, [](RigidBody& x) -> std::size_t& { return x.slot_; });
     if (auto it = body_of_.find(&b.game_object()); it != body_of_.end() && it->second == &b) {
-        body_of_.erase(it);
+        it->second = nullptr;
         // Another body of the same object (in component order) takes over.
         for (const auto& comp : b.game_object().components())
             if (auto* other = dynamic_cast<RigidBody*>(comp.get()); other && other->world_ == this) {
-                body_of_.emplace(&b.game_object(), other);
+                it->second = other;
                 break;
             }
     }

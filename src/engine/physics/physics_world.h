@@ -126,8 +126,8 @@ private:
     bool queries_hit_triggers_ = true;
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
-    // The first body in the world of each object that has one, so that finding a collider's body
-    // looks up its parents instead of searching their components.
+    // The first body in the world of each object that has one (null while none is), so that
+    // finding a collider's body looks up its parents instead of searching their components.
     std::unordered_map<const GameObject*, RigidBody*> body_of_;
     // Colliders with their own collision object that is not static (movers, a body's triggers):
     // a static collider joining the world pairs with these and with the bodies only.
