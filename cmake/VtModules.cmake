@@ -12,11 +12,6 @@ function(vt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                          -Wold-style-cast -Wcast-align -Woverloaded-virtual
                          -Wimplicit-fallthrough)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # g++ 12 reports std::string copies as overlapping or out of bounds at -O2 (false positives of
-    # its own, seen with the precompiled headers of the release build).
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds)
-  endif()
   if(VT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -35,12 +30,22 @@ endif()
 # clean build (CI turns it on); an incremental build with the compiler cache gains little from it.
 option(VT_PCH "Precompile the heavy library headers (clean builds: CI)" OFF)
 
+# g++ 12's optimiser, given the precompiled header, reports std::string copies inlined from it as
+# out of bounds (a false positive of its own: the same sources compile clean without the header,
+# and at -O0). It is silenced there only: in the optimised builds of what reuses the header.
+function(vt_pch_false_warning target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
+  endif()
+endfunction()
+
 function(vt_pch_target name)
   cmake_parse_arguments(P "" "" "LIBS;HEADERS" ${ARGN})
   file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// the precompiled header's own translation unit\n")
   add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
   target_link_libraries(${name} PUBLIC ${P_LIBS})
   vt_warnings(${name})
+  vt_pch_false_warning(${name})
   target_precompile_headers(${name} PRIVATE ${P_HEADERS})
 endfunction()
 
@@ -65,12 +70,14 @@ endfunction()
 function(vt_use_pch target)
   if(VT_PCH)
     target_precompile_headers(${target} REUSE_FROM vt_pch)
+    vt_pch_false_warning(${target})
   endif()
 endfunction()
 
 function(vt_use_test_pch target)
   if(VT_PCH)
     target_precompile_headers(${target} REUSE_FROM vt_test_pch)
+    vt_pch_false_warning(${target})
   endif()
 endfunction()
 
