@@ -12,6 +12,15 @@ function(vt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                          -Wold-style-cast -Wcast-align -Woverloaded-virtual
                          -Wimplicit-fallthrough)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12's optimiser reports std::string copies inlined from libstdc++ as overlapping, out of
+    # bounds, overflowing or overread: one false positive of its own under four names, in files
+    # of every layer (more of them with the precompiled header). It only fires when optimising, so
+    # it is silenced there and the debug and sanitizer builds keep the checks.
+    set(optimised "$<NOT:$<CONFIG:Debug>>")
+    target_compile_options(${target} PRIVATE "$<${optimised}:-Wno-restrict>" "$<${optimised}:-Wno-array-bounds>"
+                           "$<${optimised}:-Wno-stringop-overflow>" "$<${optimised}:-Wno-stringop-overread>")
+  endif()
   if(VT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -30,22 +39,12 @@ endif()
 # clean build (CI turns it on); an incremental build with the compiler cache gains little from it.
 option(VT_PCH "Precompile the heavy library headers (clean builds: CI)" OFF)
 
-# g++ 12's optimiser, given the precompiled header, reports std::string copies inlined from it as
-# out of bounds (a false positive of its own: the same sources compile clean without the header,
-# and at -O0). It is silenced there only: in the optimised builds of what reuses the header.
-function(vt_pch_false_warning target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
-  endif()
-endfunction()
-
 function(vt_pch_target name)
   cmake_parse_arguments(P "" "" "LIBS;HEADERS" ${ARGN})
   file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// the precompiled header's own translation unit\n")
   add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
   target_link_libraries(${name} PUBLIC ${P_LIBS})
   vt_warnings(${name})
-  vt_pch_false_warning(${name})
   target_precompile_headers(${name} PRIVATE ${P_HEADERS})
 endfunction()
 
@@ -70,14 +69,12 @@ endfunction()
 function(vt_use_pch target)
   if(VT_PCH)
     target_precompile_headers(${target} REUSE_FROM vt_pch)
-    vt_pch_false_warning(${target})
   endif()
 endfunction()
 
 function(vt_use_test_pch target)
   if(VT_PCH)
     target_precompile_headers(${target} REUSE_FROM vt_test_pch)
-    vt_pch_false_warning(${target})
   endif()
 endfunction()
 
