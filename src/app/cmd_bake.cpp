@@ -51,7 +51,7 @@ int run_bake(const std::vector<std::string>& args, const vt::app::CommonOptions&
             // A scene without a mesh has no baked file.
             if (std::filesystem::exists(file, ec)) {
                 if (check) {
-                    std::printf("%s: stale (its scene has no walkable ground now); run `vantage bake` and commit the result\n",
+                    std::printf("%s: stale (its scene has no walkable ground now); run `scripts/bake` (or `vantage bake`) and commit the result\n",
                                 file.string().c_str());
                     ++stale;
                 } else {
@@ -66,10 +66,10 @@ int run_bake(const std::vector<std::string>& args, const vt::app::CommonOptions&
             std::uint64_t stored = 0;
             std::string why;
             if (!vt::baked_nav_hash(file, stored, why)) {
-                std::printf("%s: stale (%s); run `vantage bake` and commit the result\n", file.string().c_str(), why.c_str());
+                std::printf("%s: stale (%s); run `scripts/bake` (or `vantage bake`) and commit the result\n", file.string().c_str(), why.c_str());
                 ++stale;
             } else if (stored != hash) {
-                std::printf("%s: stale (baked from other colliders or settings); run `vantage bake` and commit the result\n",
+                std::printf("%s: stale (baked from other colliders or settings); run `scripts/bake` (or `vantage bake`) and commit the result\n",
                             file.string().c_str());
                 ++stale;
             }
