@@ -1,11 +1,15 @@
-// `vantage bake [--check]`: builds the navigation mesh of every scene of the build list once and
-// stores it beside the scene file with the hash of the colliders and settings it came from (see
-// baked_nav_mesh.h). With --check nothing is written: each baked file that is missing or stale is
+// `vantage bake [--check]`: builds the navigation mesh of every scene of the build list, for every
+// mode, mission, weather and quality it can be loaded in, and stores each distinct one beside the scene file named by
+// the hash of the colliders and settings it came from (see baked_nav_mesh.h); files no variant
+// gives any more are removed. With --check nothing is written: each baked file that is missing or stale is
 // named with how to bake it again, and the exit code is 1 when there is one.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "app/command.h"
 #include "engine/core/engine.h"
@@ -15,8 +19,27 @@
 #include "engine/reflect/build_list.h"
 #include "engine/reflect/scene_loader.h"
 #include "engine/storage/store.h"
+#include "game/progress/progress_keys.h"
 
 namespace {
+
+// What a scene's marked colliders may depend on: the weather a map is played in ("CurrentWeather":
+// 0 to 2) and the missions of each mode (numbered from 0 or 1, ten at most).
+constexpr int kLastWeather = 2;
+constexpr int kLastLevel = 10;
+// The quality levels ("Quality"): the high one switches on more of the weather's props.
+constexpr int kLastQuality = static_cast<int>(vt::game::QualityCode::High);
+
+std::string_view level_key(int mode) {
+    namespace keys = vt::game::keys;
+    switch (static_cast<vt::game::Mode>(mode)) {
+        case vt::game::Mode::Challenge: return keys::CurrentChallenge;
+        case vt::game::Mode::Still: return keys::CurrentStillLevel;
+        case vt::game::Mode::Zombie: return keys::CurrentZombieLevel;
+        case vt::game::Mode::Campaign: break;
+    }
+    return keys::CurrentLevel;
+}
 
 int run_bake(const std::vector<std::string>& args, const vt::app::CommonOptions&) {
     const bool check = args.size() == 1 && args[0] == "--check";
@@ -32,62 +55,79 @@ int run_bake(const std::vector<std::string>& args, const vt::app::CommonOptions&
                      content.empty() ? "no content folder found" : vt::refusal_line("build list", problems).c_str());
         return 1;
     }
-    // The scenes load as the game loads them, from a fresh store, without touching the data folder.
+    // The scenes load as the game loads them, from a fresh store, without touching the data folder:
+    // once for every mode, mission, weather and quality, since what a scene marks for its mesh may
+    // depend on them.
     vt::set_log_to_stderr(false);
     vt::set_store(vt::Store::open_in_memory());
+    namespace keys = vt::game::keys;
     int stale = 0, baked = 0;
+    auto report_stale = [&](const std::filesystem::path& file, const std::string& why) {
+        std::printf("%s: %s; run `scripts/bake` (or `vantage bake`) and commit the result\n", file.string().c_str(),
+                    why.c_str());
+        ++stale;
+    };
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-        auto engine = std::make_unique<vt::Engine>();
-        engine->set_build_list(list);
-        vt::navigation().set_use_baked(false);
-        engine->load_scene_now(i);
-        const vt::Scene* scene = engine->active_scene();
-        if (!scene || scene->source_file().empty()) continue;
-        const std::filesystem::path file = vt::baked_nav_path(scene->source_file());
-        vt::NavMeshBuilder geometry;
-        vt::navigation().gather_scene_geometry(geometry);
-        std::error_code ec;
-        if (!geometry.has_walkable()) {
-            // A scene without a mesh has no baked file.
-            if (std::filesystem::exists(file, ec)) {
+        std::string scene_file;
+        std::set<std::filesystem::path> wanted;
+        for (int mode = 0; mode <= static_cast<int>(vt::game::Mode::Zombie); ++mode)
+            for (int level = 0; level <= kLastLevel; ++level)
+            for (int weather = 0; weather <= kLastWeather; ++weather)
+            for (int quality = 0; quality <= kLastQuality; ++quality) {
+                (void)vt::store().delete_all();
+                vt::store().set_string(keys::TutorialDone, keys::Done);
+                vt::store().set_int(keys::Mode, mode);
+                vt::store().set_int(level_key(mode), level);
+                vt::store().set_int(keys::CurrentWeather, weather);
+                vt::store().set_int(keys::Quality, quality);
+                auto engine = std::make_unique<vt::Engine>();
+                engine->set_build_list(list);
+                // What is baked already is read (a variant met before needs no build).
+                vt::navigation().set_use_baked(true);
+                engine->load_scene_now(i);
+                const vt::Scene* scene = engine->active_scene();
+                if (!scene || scene->source_file().empty()) continue;
+                scene_file = scene->source_file();
+                vt::NavMeshBuilder geometry;
+                vt::navigation().gather_scene_geometry(geometry);
+                if (!geometry.has_walkable()) continue;  // no mesh, no baked file
+                const std::uint64_t hash = geometry.hash(vt::navigation().settings());
+                const std::filesystem::path file = vt::baked_nav_path(scene_file, hash);
+                if (!wanted.insert(file).second) continue;
                 if (check) {
-                    std::printf("%s: stale (its scene has no walkable ground now); run `scripts/bake` (or `vantage bake`) and commit the result\n",
-                                file.string().c_str());
-                    ++stale;
-                } else {
-                    std::filesystem::remove(file, ec);
-                    std::printf("%s: removed (its scene has no walkable ground)\n", file.string().c_str());
+                    std::uint64_t stored = 0;
+                    std::string why;
+                    if (!vt::baked_nav_hash(file, stored, why))
+                        report_stale(file, fmt::format("missing or unusable for mode {}, mission {}, weather {}, quality {} ({})",
+                                                       mode, level, weather, quality, why));
+                    else if (stored != hash)
+                        report_stale(file, "holds the mesh of other colliders");
+                    continue;
                 }
+                const vt::NavMesh* mesh = vt::navigation().mesh();
+                if (!mesh) continue;
+                std::string error;
+                if (!vt::write_baked_nav_mesh(file, *mesh, hash, error)) {
+                    std::fprintf(stderr, "vantage bake: %s\n", error.c_str());
+                    return 1;
+                }
+                ++baked;
+                std::error_code ec;
+                std::printf("%s: baked (%d tiles, %d polygons, %ju bytes)\n", file.string().c_str(), mesh->tile_count(),
+                            mesh->polygon_count(), static_cast<std::uintmax_t>(std::filesystem::file_size(file, ec)));
             }
-            continue;
-        }
-        const std::uint64_t hash = geometry.hash(vt::navigation().settings());
-        if (check) {
-            std::uint64_t stored = 0;
-            std::string why;
-            if (!vt::baked_nav_hash(file, stored, why)) {
-                std::printf("%s: stale (%s); run `scripts/bake` (or `vantage bake`) and commit the result\n", file.string().c_str(), why.c_str());
-                ++stale;
-            } else if (stored != hash) {
-                std::printf("%s: stale (baked from other colliders or settings); run `scripts/bake` (or `vantage bake`) and commit the result\n",
-                            file.string().c_str());
-                ++stale;
+        if (scene_file.empty()) continue;
+        // Meshes of colliders the scene no longer has.
+        for (const auto& old : vt::baked_nav_files(scene_file)) {
+            if (wanted.count(old)) continue;
+            if (check) {
+                report_stale(old, "made from colliders or settings the scene no longer has");
+            } else {
+                std::error_code ec;
+                std::filesystem::remove(old, ec);
+                std::printf("%s: removed (its scene no longer gives that mesh)\n", old.string().c_str());
             }
-            continue;
         }
-        const vt::NavMesh* mesh = vt::navigation().mesh();
-        std::string error;
-        if (!mesh) {
-            std::printf("%s: no mesh results from its scene's walkable ground; nothing written\n", file.string().c_str());
-            continue;
-        }
-        if (!vt::write_baked_nav_mesh(file, *mesh, hash, error)) {
-            std::fprintf(stderr, "vantage bake: %s\n", error.c_str());
-            return 1;
-        }
-        ++baked;
-        std::printf("%s: baked (%d tiles, %d polygons, %ju bytes)\n", file.string().c_str(), mesh->tile_count(),
-                    mesh->polygon_count(), static_cast<std::uintmax_t>(std::filesystem::file_size(file, ec)));
     }
     if (check) {
         if (stale == 0) std::printf("every baked navigation mesh is current\n");

@@ -1,5 +1,6 @@
 #include "engine/navigation/baked_nav_mesh.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -111,10 +112,24 @@ bool open_sound(const std::vector<unsigned char>& bytes, std::uint64_t& hash, st
 
 }  // namespace
 
-std::filesystem::path baked_nav_path(const std::filesystem::path& scene_file) {
-    std::filesystem::path p = scene_file;
-    p.replace_extension(".nav");
-    return p;
+std::filesystem::path baked_nav_path(const std::filesystem::path& scene_file, std::uint64_t hash) {
+    return scene_file.parent_path() / fmt::format("{}.{:016x}.nav", scene_file.stem().string(), hash);
+}
+
+std::vector<std::filesystem::path> baked_nav_files(const std::filesystem::path& scene_file) {
+    std::vector<std::filesystem::path> out;
+    const std::string prefix = scene_file.stem().string() + ".";
+    std::error_code ec;
+    const std::filesystem::path dir = scene_file.parent_path().empty() ? "." : scene_file.parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != prefix.size() + 16 + 4 || !name.starts_with(prefix) || !name.ends_with(".nav")) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size(), 16);
+        if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
+        out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool write_baked_nav_mesh(const std::filesystem::path& file, const NavMesh& mesh, std::uint64_t hash, std::string& error) {

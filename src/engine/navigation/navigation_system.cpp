@@ -119,15 +119,21 @@ bool NavigationSystem::load_or_build() {
     if (use_baked_ && scene && !scene->source_file().empty()) {
         NavMeshBuilder geometry;
         gather_scene_geometry(geometry);
-        const std::filesystem::path file = baked_nav_path(scene->source_file());
+        const std::uint64_t hash = geometry.hash(settings_);
+        const std::filesystem::path file = baked_nav_path(scene->source_file(), hash);
         std::string why;
-        switch (read_baked_nav_mesh(file, geometry.hash(settings_), baked, why)) {
+        switch (read_baked_nav_mesh(file, hash, baked, why)) {
             case BakedNavRead::loaded:
+                break;
             case BakedNavRead::missing:
+                // Scenes that were never baked build quietly.
+                if (!baked_nav_files(scene->source_file()).empty())
+                    logf("navigation: no mesh baked for {} was made from its colliders and settings as they are now; "
+                         "the mesh is built again (`vantage bake` bakes it anew)",
+                         scene->source_file());
                 break;
             case BakedNavRead::stale:
-                logf("navigation: {} was baked from other colliders or settings; the mesh is built again (`vantage bake` "
-                     "bakes it anew)",
+                logf("navigation: {} is refused (it holds the mesh of other colliders); the mesh is built again",
                      file.string());
                 break;
             case BakedNavRead::refused:

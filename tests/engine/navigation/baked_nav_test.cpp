@@ -168,8 +168,10 @@ TEST_F(BakedNav, ASceneLoadReadsTheBakedMeshBesideItsFile) {
         EXPECT_FALSE(navigation().last_was_baked());
         NavMeshBuilder g;
         navigation().gather_scene_geometry(g);
+        const std::uint64_t h = g.hash(navigation().settings());
         std::string why;
-        ASSERT_TRUE(write_baked_nav_mesh(baked_nav_path(scene), *navigation().mesh(), g.hash(navigation().settings()), why));
+        ASSERT_TRUE(write_baked_nav_mesh(baked_nav_path(scene, h), *navigation().mesh(), h, why));
+        EXPECT_EQ(baked_nav_files(scene), std::vector<std::filesystem::path>{baked_nav_path(scene, h)});
     }
     {
         LogCapture log;
@@ -180,20 +182,22 @@ TEST_F(BakedNav, ASceneLoadReadsTheBakedMeshBesideItsFile) {
         EXPECT_EQ(navigation().find_path({0, 0, -8}, {0, 0, 8}, path), NavPathStatus::complete);
         EXPECT_GT(path.length(), 16.5f);  // around the wall
     }
+    const std::filesystem::path baked = baked_nav_files(scene).front();
     write_scene(3);
     {
         LogCapture log;
         auto engine = load();
         EXPECT_FALSE(navigation().last_was_baked());
-        EXPECT_EQ(log.count("was baked from other colliders or settings; the mesh is built again"), 1);
+        EXPECT_EQ(log.count("arena.json was made from its colliders and settings as they are now; the mesh is built again"), 1);
         EXPECT_NE(navigation().mesh(), nullptr);
     }
-    std::ofstream(baked_nav_path(scene), std::ios::app) << "x";
+    write_scene(0);
+    std::ofstream(baked, std::ios::app) << "x";
     {
         LogCapture log;
         auto engine = load();
         EXPECT_FALSE(navigation().last_was_baked());
-        EXPECT_EQ(log.count("arena.nav is refused (its checksum does not match: cut short or altered); the mesh is built again"), 1);
+        EXPECT_EQ(log.count(".nav is refused (its checksum does not match: cut short or altered); the mesh is built again"), 1);
         EXPECT_NE(navigation().mesh(), nullptr);
     }
 }
