@@ -1,5 +1,6 @@
 #include "engine/window/font_atlas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,8 +15,8 @@
 namespace vt::window {
 namespace {
 
-constexpr int kAtlas = 1024;
-constexpr int kSolid = 4;  // rows kept for a solid white corner
+constexpr int kAtlas = 1024;                  // each face's square; the atlas is two side by side
+constexpr int kSolid = 1 << FontAtlas::kMaxLevel;  // a solid white corner, one texel of the last mipmap
 constexpr const char* kFaces[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 
@@ -54,66 +55,95 @@ std::uint32_t next_code_point(std::string_view& text) {
 }
 
 FontAtlas::FontAtlas(const std::filesystem::path& content_dir, TextureCache& textures) {
-    box_.box = true;
-    box_.size = {kBakeSize * 0.5f, kBakeSize * 0.7f};
-    box_.offset = {kBakeSize * 0.05f, -kBakeSize * 0.7f};
-    box_.advance = kBakeSize * 0.6f;
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(kAtlas * kAtlas), 0);
-    for (int face = 0; face < 2; ++face) {
-        std::vector<unsigned char> ttf = find_font(content_dir, kFaces[face]);
-        if (ttf.empty() || !bake(ttf, face, alpha, kAtlas)) {
-            logf("font {} cannot be read (looked in {}/fonts and {}); its letters show as boxes", kFaces[face],
-                 content_dir.string(), kSystemFonts);
-            glyphs_[static_cast<std::size_t>(face)] = glyphs_[0];
-        }
-    }
+    FontBake baked = bake(content_dir);
+    glyphs_ = std::move(baked.glyphs);
+    box_ = baked.box;
     loaded_ = !glyphs_[0].empty();
-    // The reserved corner is fully covered: boxes and plain rectangles sample it.
-    for (int y = 0; y < kSolid; ++y)
-        for (int x = 0; x < kSolid; ++x) alpha[static_cast<std::size_t>(y * kAtlas + x)] = 255;
-    ImageData img{kAtlas, kAtlas, std::vector<std::uint8_t>(alpha.size() * 4, 255)};
-    for (std::size_t i = 0; i < alpha.size(); ++i) img.rgba[i * 4 + 3] = alpha[i];
-    texture_ = textures.put("\x01" "font", img, true).id;
-    // The atlas is stored bottom row first: v counts from the bottom.
-    box_.uv_min = box_.uv_max = Vec2(0.5f * kSolid / kAtlas, 1.f - 0.5f * kSolid / kAtlas);
+    if (baked.line_height > 0.f) {
+        ascent_ = baked.ascent;
+        line_height_ = baked.line_height;
+    }
+    ImageData img{baked.width, baked.height, std::vector<std::uint8_t>(baked.alpha.size() * 4, 255)};
+    for (std::size_t i = 0; i < baked.alpha.size(); ++i) img.rgba[i * 4 + 3] = baked.alpha[i];
+    texture_ = textures.put("\x01" "font", img, true, kMaxLevel).id;
 }
 
-bool FontAtlas::bake(const std::vector<unsigned char>& ttf, int face, std::vector<std::uint8_t>& alpha, int atlas) {
+namespace {
+
+// Packs one face into the atlas' columns [x0, x0 + width), kPadding texels in from every edge.
+bool bake_face(const std::vector<unsigned char>& ttf, FontBake& out, int face, int x0, int y0, int width) {
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
-    const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+    const float scale = stbtt_ScaleForPixelHeight(&info, FontAtlas::kBakeSize);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     if (face == 0) {
-        ascent_ = static_cast<float>(asc) * scale;
-        line_height_ = static_cast<float>(asc - desc + gap) * scale;
+        out.ascent = static_cast<float>(asc) * scale;
+        out.line_height = static_cast<float>(asc - desc + gap) * scale;
     }
-    // Regular in the top half of the atlas (below the solid corner's rows), bold in the bottom half.
-    const int half = atlas / 2;
-    const int top = face == 0 ? kSolid : half;
+    // stb leaves its padding to the right of and below each glyph: the left and top margins are
+    // made by starting the region kPadding in.
+    constexpr int pad = FontAtlas::kPadding;
+    const int left = x0 + pad, top = y0 + pad;
+    const int w = width - pad, h = out.height - top;
+    // The face packs into a buffer of its own (stb clears its whole buffer first), copied in after.
+    std::vector<std::uint8_t> region(static_cast<std::size_t>(w * h), 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data() + static_cast<std::size_t>(top * atlas), atlas, half - kSolid, atlas, 1,
-                         nullptr))
-        return false;
-    const int count = static_cast<int>(kLast - kFirst + 1);
+    if (!stbtt_PackBegin(&pc, region.data(), w, h, w, pad, nullptr)) return false;
+    const int count = static_cast<int>(FontAtlas::kLast - FontAtlas::kFirst + 1);
     std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
-    const bool ok = stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, static_cast<int>(kFirst), count, packed.data());
+    const bool ok = stbtt_PackFontRange(&pc, ttf.data(), 0, FontAtlas::kBakeSize, static_cast<int>(FontAtlas::kFirst),
+                                        count, packed.data());
     stbtt_PackEnd(&pc);
     if (!ok) return false;
-    auto& out = glyphs_[static_cast<std::size_t>(face)];
-    out.resize(packed.size());
-    const float a = static_cast<float>(atlas);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(region.data() + static_cast<std::size_t>(y * w), w,
+                    out.alpha.data() + static_cast<std::size_t>((top + y) * out.width + left));
+    auto& glyphs = out.glyphs[static_cast<std::size_t>(face)];
+    glyphs.resize(packed.size());
+    const float aw = static_cast<float>(out.width), ah = static_cast<float>(out.height);
     for (std::size_t i = 0; i < packed.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
-        Glyph& g = out[i];
-        const float y0 = static_cast<float>(p.y0 + top), y1 = static_cast<float>(p.y1 + top);
-        g.uv_min = {static_cast<float>(p.x0) / a, 1.f - y1 / a};
-        g.uv_max = {static_cast<float>(p.x1) / a, 1.f - y0 / a};
+        Glyph& g = glyphs[i];
+        const float gx0 = static_cast<float>(p.x0 + left), gx1 = static_cast<float>(p.x1 + left);
+        const float gy0 = static_cast<float>(p.y0 + top), gy1 = static_cast<float>(p.y1 + top);
+        g.uv_min = {gx0 / aw, 1.f - gy1 / ah};
+        g.uv_max = {gx1 / aw, 1.f - gy0 / ah};
         g.offset = {p.xoff, p.yoff};
         g.size = {p.xoff2 - p.xoff, p.yoff2 - p.yoff};
         g.advance = p.xadvance;
     }
     return true;
+}
+
+}  // namespace
+
+FontBake FontAtlas::bake(const std::filesystem::path& content_dir) {
+    // Regular in the left half, bold in the right; the solid corner above the regular glyphs.
+    FontBake out;
+    out.width = 2 * kAtlas;
+    out.height = kAtlas;
+    out.alpha.assign(static_cast<std::size_t>(out.width * out.height), 0);
+    out.box.box = true;
+    out.box.size = {kBakeSize * 0.5f, kBakeSize * 0.7f};
+    out.box.offset = {kBakeSize * 0.05f, -kBakeSize * 0.7f};
+    out.box.advance = kBakeSize * 0.6f;
+    for (int face = 0; face < 2; ++face) {
+        const std::vector<unsigned char> ttf = find_font(content_dir, kFaces[face]);
+        const int x0 = face * kAtlas, y0 = face == 0 ? kSolid : 0;
+        if (ttf.empty() || !bake_face(ttf, out, face, x0, y0, kAtlas)) {
+            logf("font {} cannot be read (looked in {}/fonts and {}); its letters show as boxes", kFaces[face],
+                 content_dir.string(), kSystemFonts);
+            out.glyphs[static_cast<std::size_t>(face)] = out.glyphs[0];
+        }
+    }
+    // The reserved corner is fully covered: boxes and plain rectangles sample its centre, which
+    // stays covered down to the last mipmap.
+    for (int y = 0; y < kSolid; ++y)
+        for (int x = 0; x < kSolid; ++x) out.alpha[static_cast<std::size_t>(y * out.width + x)] = 255;
+    out.box.uv_min = out.box.uv_max =
+        Vec2(0.5f * kSolid / static_cast<float>(out.width), 1.f - 0.5f * kSolid / static_cast<float>(out.height));
+    return out;
 }
 
 const Glyph& FontAtlas::glyph(std::uint32_t cp, bool bold) const {

@@ -3,6 +3,11 @@
 // into one texture, at a size large enough to scale down cleanly. The fonts are looked for in
 // content/fonts/ first, then where Debian's fonts-dejavu-core puts them. A font that cannot be
 // read logs one line and its letters draw as boxes.
+//
+// Text is drawn smaller than the bake size through the texture's mipmaps, and a sample of a
+// smaller mipmap reaches further around the glyph: the glyphs are packed kPadding texels apart
+// and the mipmaps stop at kMaxLevel, so that no glyph ever samples a neighbour's ink (a letter
+// drawn with a stray stroke of the next one in the atlas).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -23,12 +28,30 @@ struct Glyph {
     bool box = false;                // no glyph: draw a box in its place
 };
 
+// The atlas as baked, before it goes to the GPU.
+struct FontBake {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> alpha;         // coverage, rows top first
+    std::array<std::vector<Glyph>, 2> glyphs;  // regular, bold; empty when the font cannot be read
+    Glyph box;                               // its uv is the solid corner's centre
+    float ascent = 0.f, line_height = 0.f;
+};
+
 class FontAtlas {
 public:
     static constexpr float kBakeSize = 48.f;
     // Latin-1 and Latin Extended-A. scripts/web cuts the browser build's fonts to this range:
     // change both together.
     static constexpr std::uint32_t kFirst = 32, kLast = 383;
+    // Texels between glyphs (and from the atlas' edges), and the smallest mipmap drawn from: a
+    // texel of level kMaxLevel covers 2^kMaxLevel texels, and a linear sample reads one more
+    // around it, so the gap must be at least 2 * 2^kMaxLevel. Text far below the bake size
+    // samples the last level.
+    static constexpr int kMaxLevel = 2;
+    static constexpr int kPadding = 2 << kMaxLevel;
+
+    // Rasterises both faces into one atlas (no GPU needed).
+    static FontBake bake(const std::filesystem::path& content_dir);
 
     // Bakes the atlas and uploads it into `textures` under the name "\x01font".
     FontAtlas(const std::filesystem::path& content_dir, TextureCache& textures);
@@ -44,8 +67,6 @@ public:
     float line_height() const { return line_height_; }
 
 private:
-    bool bake(const std::vector<unsigned char>& ttf, int face, std::vector<std::uint8_t>& alpha, int atlas);
-
     std::array<std::vector<Glyph>, 2> glyphs_;
     Glyph box_;
     unsigned texture_ = 0;

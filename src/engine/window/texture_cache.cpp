@@ -14,7 +14,7 @@ TextureCache::~TextureCache() {
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
-GpuTexture TextureCache::upload(const ImageData& image, bool mipmaps) const {
+GpuTexture TextureCache::upload(const ImageData& image, bool mipmaps, int max_level) const {
     GpuTexture t;
     t.width = image.width;
     t.height = image.height;
@@ -33,15 +33,16 @@ GpuTexture TextureCache::upload(const ImageData& image, bool mipmaps) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps && max_level >= 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, max_level);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
 
-const GpuTexture& TextureCache::put(std::string_view name, const ImageData& image, bool mipmaps) {
+const GpuTexture& TextureCache::put(std::string_view name, const ImageData& image, bool mipmaps, int max_level) {
     auto it = textures_.find(name);
     if (it == textures_.end()) it = textures_.emplace(std::string(name), GpuTexture{}).first;
     if (it->second.id) glDeleteTextures(1, &it->second.id);
-    it->second = upload(image, mipmaps);
+    it->second = upload(image, mipmaps, max_level);
     return it->second;
 }
 

@@ -29,11 +29,12 @@ public:
     const GpuTexture& white() { return get("white"); }
     // The magenta checker, for a mesh that stands in for one that could not be had.
     const GpuTexture& stand_in();
-    // A texture made by code under a name of its own (replaces one of the same name).
-    const GpuTexture& put(std::string_view name, const ImageData& image, bool mipmaps = true);
+    // A texture made by code under a name of its own (replaces one of the same name). `max_level`
+    // (when not negative) is the smallest mipmap sampled.
+    const GpuTexture& put(std::string_view name, const ImageData& image, bool mipmaps = true, int max_level = -1);
 
 private:
-    GpuTexture upload(const ImageData& image, bool mipmaps) const;
+    GpuTexture upload(const ImageData& image, bool mipmaps, int max_level = -1) const;
 
     std::filesystem::path textures_dir_;
     std::map<std::string, GpuTexture, std::less<>> textures_;
