@@ -28,7 +28,7 @@ void TextTypewriter::type(std::string_view text) {
     total_ = visible_length(full_, t->rich_text);
     elapsed_ = 0;
     typing_ = true;
-    t->reserve(full_.size());
+    t->set_text(full_);
     shown_ = total_ + 1;  // forces the first write
     show(0);
 }
@@ -43,7 +43,9 @@ void TextTypewriter::skip() {
 void TextTypewriter::show(std::size_t characters) {
     if (characters == shown_) return;
     shown_ = characters;
-    if (Text* t = target()) t->set_text(std::string_view(full_).substr(0, prefix_bytes(full_, shown_, t->rich_text)));
+    // The whole text stays on the label, laid out as it will end: only the characters typed so far
+    // are drawn, so a word never starts on one line and jumps to the next.
+    if (Text* t = target()) t->set_shown_characters(shown_ >= total_ ? -1 : static_cast<long>(shown_));
 }
 
 void TextTypewriter::update() {

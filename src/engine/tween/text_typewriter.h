@@ -1,7 +1,8 @@
 #pragma once
-// Types a text into a label character by character at a set rate, in game time. With the
-// label's rich text on, tags appear whole as soon as they are reached and do not count as
-// characters. The label is the one set here, or the Text on the same object.
+// Types a text into a label character by character at a set rate, in game time. The label holds
+// the whole text from the start and draws the characters typed so far (Text::shown_text), so that
+// its lines break where they will when it is complete. With the label's rich text on, tags do not
+// count as characters. The label is the one set here, or the Text on the same object.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -30,8 +30,17 @@ public:
     float line_spacing = 1.f;
 
     const std::string& text() const { return text_; }
-    // Reuses the label's storage: no allocation when it already has room.
-    void set_text(std::string_view text) { text_.assign(text.data(), text.size()); }
+    // Reuses the label's storage: no allocation when it already has room. Shows the whole text.
+    void set_text(std::string_view text) {
+        text_.assign(text.data(), text.size());
+        shown_characters_ = -1;
+    }
+    // Draws only the first n visible characters (tags do not count), still laid out as the whole
+    // text: a word being typed out stands where it will end up. Negative shows everything.
+    void set_shown_characters(long n) { shown_characters_ = n; }
+    long shown_characters() const { return shown_characters_; }
+    // The part of the text that is drawn.
+    std::string_view shown_text() const;
     // Makes room for a text of this many bytes (for labels rewritten every frame).
     void reserve(std::size_t bytes) { text_.reserve(bytes); }
 
@@ -39,6 +48,7 @@ public:
 
 private:
     std::string text_;
+    long shown_characters_ = -1;
 };
 
 }  // namespace vt

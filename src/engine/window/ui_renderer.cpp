@@ -110,8 +110,10 @@ void UiRenderer::draw(EventSystem& events, int width, int height) {
             draw_image(*image, item, frame);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             if (text->text().empty() || item.color.a <= 0.f) continue;
+            if (text->shown_characters() == 0) continue;
             draw_text(frame, text->text(), static_cast<float>(text->font_size), item.color,
-                      static_cast<int>(text->alignment), text->rich_text, text->line_spacing);
+                      static_cast<int>(text->alignment), text->rich_text, text->line_spacing,
+                      text->shown_characters());
         }
     }
     batch_.flush();
@@ -321,7 +323,7 @@ void UiRenderer::layout_text(std::string_view text, float size, const Color& col
 }
 
 void UiRenderer::draw_text(const UiFrame& frame, std::string_view text, float size, const Color& color,
-                           int alignment, bool rich, float line_spacing) {
+                           int alignment, bool rich, float line_spacing, long shown) {
     if (size <= 0.f) return;
     layout_text(text, size, color, rich, frame.width);
     const int column = alignment % 3, row = alignment / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
@@ -333,12 +335,13 @@ void UiRenderer::draw_text(const UiFrame& frame, std::string_view text, float si
     else if (row == 2) top = total;
     batch_.set_texture(font_.texture());
     const float k = 1.f / FontAtlas::kBakeSize;
+    const std::size_t drawn = shown < 0 ? letters_.size() : std::min(letters_.size(), static_cast<std::size_t>(shown));
     for (const Line& line : lines_) {
         float left = 0.f;
         if (column == 1) left = (frame.width - line.width) * 0.5f;
         else if (column == 2) left = frame.width - line.width;
         const float baseline = top - line.ascent;
-        for (std::size_t i = line.first; i < line.last; ++i) {
+        for (std::size_t i = line.first; i < std::min(line.last, drawn); ++i) {
             const Letter& L = letters_[i];
             if (L.cp == ' ' || L.cp == '\n') continue;
             const Glyph& g = font_.glyph(L.cp, L.bold);

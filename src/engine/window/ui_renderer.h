@@ -37,9 +37,10 @@ public:
     void draw(EventSystem& events, int width, int height);
     // A plain loading screen: a dark background, "Loading" and a bar filled to `progress` (0..1).
     void draw_loading(int width, int height, float progress);
-    // A label drawn straight on the screen (pixels from the bottom-left corner).
+    // A label drawn straight on the screen (pixels from the bottom-left corner): the first `shown`
+    // letters of it (all when negative), laid out as the whole text.
     void draw_text(const UiFrame& frame, std::string_view text, float size, const Color& color, int alignment,
-                   bool rich, float line_spacing);
+                   bool rich, float line_spacing, long shown = -1);
 
 private:
     struct Letter {

@@ -76,19 +76,22 @@ protected:
 TEST_F(TypewriterTest, RevealsCharactersAtItsRateInGameTime) {
     label->set_text("old");
     writer->type("Hello world");
-    EXPECT_EQ(label->text(), "");
+    EXPECT_EQ(label->shown_text(), "");
+    // The whole text is on the label from the start, so that it lays out as it will end.
+    EXPECT_EQ(label->text(), "Hello world");
     seconds(0.5);
-    EXPECT_EQ(label->text(), "Hello");
+    EXPECT_EQ(label->shown_text(), "Hello");
     engine.time().set_time_scale(0);
     seconds(2);
-    EXPECT_EQ(label->text(), "Hello");
+    EXPECT_EQ(label->shown_text(), "Hello");
     engine.time().set_time_scale(1);
     seconds(0.55);
-    EXPECT_EQ(label->text(), "Hello worl");
+    EXPECT_EQ(label->shown_text(), "Hello worl");
     EXPECT_TRUE(writer->is_typing());
     EXPECT_EQ(completed, 0);
     seconds(0.05);
-    EXPECT_EQ(label->text(), "Hello world");
+    EXPECT_EQ(label->shown_text(), "Hello world");
+    EXPECT_EQ(label->shown_characters(), -1);  // done: the label shows all of itself again
     EXPECT_FALSE(writer->is_typing());
     EXPECT_EQ(completed, 1);
     seconds(1);
@@ -97,18 +100,18 @@ TEST_F(TypewriterTest, RevealsCharactersAtItsRateInGameTime) {
 
 TEST_F(TypewriterTest, TagsAppearWholeAndSkipShowsEverything) {
     writer->type("<b>Go</b> now");
-    EXPECT_EQ(label->text(), "<b>");
+    EXPECT_EQ(label->shown_text(), "<b>");
     seconds(0.2);
-    EXPECT_EQ(label->text(), "<b>Go</b>");
+    EXPECT_EQ(label->shown_text(), "<b>Go</b>");
     writer->skip();
-    EXPECT_EQ(label->text(), "<b>Go</b> now");
+    EXPECT_EQ(label->shown_text(), "<b>Go</b> now");
     EXPECT_EQ(completed, 1);
     // A new text replaces a typing under way.
     writer->type("abc");
     seconds(0.1);
     writer->type("xyz");
-    EXPECT_EQ(label->text(), "");
+    EXPECT_EQ(label->shown_text(), "");
     seconds(0.3);
-    EXPECT_EQ(label->text(), "xyz");
+    EXPECT_EQ(label->shown_text(), "xyz");
     EXPECT_EQ(completed, 2);
 }

@@ -75,11 +75,12 @@ TEST_F(MenuTest, BriefingsShowTheRewardTheObjectiveAndTheSelectedGun) {
         EXPECT_EQ(get<Image>("Gun Picture")->sprite, assets().sprite("gun Shotgun")) << c.button;
         // Typed out letter by letter.
         frames(2);
-        const std::string& typed = text("Objective");
+        const std::string typed(get<Text>("Objective")->shown_text());
         EXPECT_LT(typed.size(), std::string(c.objective).size()) << c.button;
         EXPECT_EQ(std::string(c.objective).substr(0, typed.size()), typed) << c.button;
+        EXPECT_EQ(text("Objective"), c.objective) << c.button;  // laid out whole from the start
         seconds(2);
-        EXPECT_EQ(text("Objective"), c.objective) << c.button;
+        EXPECT_EQ(get<Text>("Objective")->shown_text(), c.objective) << c.button;
         for (const char* start : {"Start Level", "Start Challenge", "Start Still", "Start Zombie"})
             EXPECT_EQ(shown(start), std::string(start) == c.start) << c.button << ": " << start;
     }
