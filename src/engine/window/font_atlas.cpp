@@ -55,17 +55,12 @@ std::uint32_t next_code_point(std::string_view& text) {
 }
 
 FontAtlas::FontAtlas(const std::filesystem::path& content_dir, TextureCache& textures) {
-    FontBake baked = bake(content_dir);
-    glyphs_ = std::move(baked.glyphs);
-    box_ = baked.box;
-    loaded_ = !glyphs_[0].empty();
-    if (baked.line_height > 0.f) {
-        ascent_ = baked.ascent;
-        line_height_ = baked.line_height;
-    }
-    ImageData img{baked.width, baked.height, std::vector<std::uint8_t>(baked.alpha.size() * 4, 255)};
-    for (std::size_t i = 0; i < baked.alpha.size(); ++i) img.rgba[i * 4 + 3] = baked.alpha[i];
+    font_ = bake(content_dir);
+    loaded_ = !font_.glyphs[0].empty();
+    ImageData img{font_.width, font_.height, std::vector<std::uint8_t>(font_.alpha.size() * 4, 255)};
+    for (std::size_t i = 0; i < font_.alpha.size(); ++i) img.rgba[i * 4 + 3] = font_.alpha[i];
     texture_ = textures.put("\x01" "font", img, true, kMaxLevel).id;
+    font_.alpha = {};
 }
 
 namespace {
@@ -121,6 +116,8 @@ bool bake_face(const std::vector<unsigned char>& ttf, FontBake& out, int face, i
 FontBake FontAtlas::bake(const std::filesystem::path& content_dir) {
     // Regular in the left half, bold in the right; the solid corner above the regular glyphs.
     FontBake out;
+    out.ascent = kBakeSize * 0.76f;  // stand-ins while no font can be read
+    out.line_height = kBakeSize * 1.17f;
     out.width = 2 * kAtlas;
     out.height = kAtlas;
     out.alpha.assign(static_cast<std::size_t>(out.width * out.height), 0);
@@ -146,11 +143,11 @@ FontBake FontAtlas::bake(const std::filesystem::path& content_dir) {
     return out;
 }
 
-const Glyph& FontAtlas::glyph(std::uint32_t cp, bool bold) const {
-    const auto& list = glyphs_[bold ? 1 : 0];
-    if (list.empty()) return box_;
-    if (cp < kFirst || cp > kLast) cp = '?';
-    return list[cp - kFirst];
+const Glyph& FontBake::glyph(std::uint32_t cp, bool bold) const {
+    const auto& list = glyphs[bold ? 1 : 0];
+    if (list.empty()) return box;
+    if (cp < FontAtlas::kFirst || cp > FontAtlas::kLast) cp = '?';
+    return list[cp - FontAtlas::kFirst];
 }
 
 }  // namespace vt::window

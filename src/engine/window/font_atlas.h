@@ -34,7 +34,11 @@ struct FontBake {
     std::vector<std::uint8_t> alpha;         // coverage, rows top first
     std::array<std::vector<Glyph>, 2> glyphs;  // regular, bold; empty when the font cannot be read
     Glyph box;                               // its uv is the solid corner's centre
-    float ascent = 0.f, line_height = 0.f;
+    float ascent = 0.f, line_height = 0.f;  // at the bake size
+
+    // The glyph of a code point at the bake size (unknown code points give '?', an unread font
+    // the box).
+    const Glyph& glyph(std::uint32_t code_point, bool bold) const;
 };
 
 class FontAtlas {
@@ -58,20 +62,18 @@ public:
 
     unsigned texture() const { return texture_; }
     // A fully covered white texel of the atlas: plain rectangles drawn with it batch with text.
-    Vec2 solid_uv() const { return box_.uv_min; }
+    Vec2 solid_uv() const { return font_.box.uv_min; }
     bool loaded() const { return loaded_; }
-    // The glyph of a code point at the bake size (unknown code points give '?').
-    const Glyph& glyph(std::uint32_t code_point, bool bold) const;
-    // Line metrics at the bake size.
-    float ascent() const { return ascent_; }
-    float line_height() const { return line_height_; }
+    // The glyphs and line metrics (the pixels stay on the GPU only).
+    const FontBake& metrics() const { return font_; }
+    const Glyph& glyph(std::uint32_t code_point, bool bold) const { return font_.glyph(code_point, bold); }
+    float ascent() const { return font_.ascent; }
+    float line_height() const { return font_.line_height; }
 
 private:
-    std::array<std::vector<Glyph>, 2> glyphs_;
-    Glyph box_;
+    FontBake font_;
     unsigned texture_ = 0;
     bool loaded_ = false;
-    float ascent_ = kBakeSize * 0.76f, line_height_ = kBakeSize * 1.17f;
 };
 
 // Decodes one UTF-8 sequence off the front of `text` (a bad byte reads as U+FFFD and is skipped).

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/window/font_atlas.h"
 #include "engine/window/quad_batch.h"
+#include "engine/window/text_layout.h"
 #include "engine/window/texture_cache.h"
 
 namespace vt {
@@ -43,35 +44,15 @@ public:
                    bool rich, float line_spacing, long shown = -1);
 
 private:
-    struct Letter {
-        std::uint32_t cp;
-        Color color;
-        float size;
-        bool bold;
-        float x;  // pen position on its line, local units
-    };
-    struct Line {
-        std::size_t first, last;  // letters [first, last)
-        float width, height, ascent;
-    };
-
     void draw_image(const Image& image, const UiDrawItem& item, const UiFrame& frame);
     void radial(const UiFrame& frame, Vec2 uv0, Vec2 uv1, int method, int origin, bool clockwise, float amount,
                 const Color& color);
-    void layout_text(std::string_view text, float size, const Color& color, bool rich, float wrap_width);
 
     QuadBatch& batch_;
     TextureCache& textures_;
     FontAtlas& font_;
     std::vector<UiDrawItem> items_;
-    std::vector<Letter> letters_;
-    std::vector<Line> lines_;
-    std::vector<Color> color_stack_;
-    std::vector<float> size_stack_;
+    TextLayout layout_;
 };
-
-// Reads a rich-text colour: "#rgb", "#rrggbb", "#rrggbbaa" or a name (red, green, blue, white,
-// black, yellow, cyan, magenta, grey, orange, purple, brown), quotes allowed.
-bool parse_ui_color(std::string_view text, Color& out);
 
 }  // namespace vt::window
