@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
 #include "engine/reflect/component_registration.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_group.h"
 
@@ -88,7 +89,10 @@ void OnScreenLookArea::read_touches() {
     bool landed = false;
     const Touch* t = track_finger(finger_, landed);
     if (!t || landed) return;  // a finger that just landed has not moved yet
-    if (InputState* s = target()) s->add_touch_look(t->delta * degreesPerPixel);
+    // The turn follows the finger's travel, not the pixels it crossed: a phone of three pixels a
+    // point turns as far per millimetre as a desktop screen.
+    const float density = render_system().screen().pixel_density;
+    if (InputState* s = target()) s->add_touch_look(t->delta * (degreesPerPixel / density));
 }
 
 void OnScreenButton::read_touches() {

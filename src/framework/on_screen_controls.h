@@ -5,7 +5,8 @@
 // - OnScreenStick: a finger that lands in its rectangle owns it until lifted; the offset from the
 //   landing point, over `radius` pixels (clamped to length 1), is the move amount;
 // - OnScreenLookArea: a finger that lands in its rectangle (and on no button) turns the view by its
-//   movement × `degreesPerPixel`;
+//   movement × `degreesPerPixel` (per point: the movement in pixels over the screen's pixel
+//   density);
 // - OnScreenButton: held while any finger is on it; `action` names what it holds.
 // A control under a group that is not interactable (the controls hidden) takes no touches and lets
 // go of the finger it had.

@@ -7,6 +7,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -211,6 +212,18 @@ TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
     frames(1);
     EXPECT_NEAR(look->yaw, 50.f * area->degreesPerPixel * look->sensitivity, 1e-3f);
     keys->touch_end(2);
+    frames(1);
+    // At three pixels a point the same finger travel crosses three times the pixels and turns
+    // as far.
+    render_system().set_pixel_density(3.f);
+    look->SetLook(0, 0);
+    keys->touch_begin(2, Vec2(1400.f, 800.f));
+    frames(1);
+    keys->touch_move(2, Vec2(1550.f, 800.f));
+    frames(1);
+    EXPECT_NEAR(look->yaw, 50.f * area->degreesPerPixel * look->sensitivity, 1e-3f);
+    keys->touch_end(2);
+    render_system().set_pixel_density(1.f);
     frames(1);
 
     // A finger on the fire button: pressed on its first frame, held while it stays.

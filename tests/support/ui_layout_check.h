@@ -24,9 +24,18 @@ namespace vt::test {
 
 struct ScreenShape {
     int width, height;
+    float pixel_density = 1.f;  // pixels per point
+
+    // Makes the render system's screen this one.
+    void apply() const {
+        render_system().set_screen_size(width, height);
+        render_system().set_pixel_density(pixel_density);
+    }
 };
-// 16:9, 19.5:9 (a phone, and the same phone's device pixels at scale 3), 20:9 and 4:3.
-inline constexpr ScreenShape kScreenShapes[] = {{1280, 720}, {844, 390}, {2532, 1170}, {2400, 1080}, {1024, 768}};
+// 16:9, 19.5:9 (a phone, and the same phone's device pixels at scale 3, as a browser gives them),
+// 20:9 and 4:3.
+inline constexpr ScreenShape kScreenShapes[] = {
+    {1280, 720}, {844, 390}, {2532, 1170, 3.f}, {2400, 1080}, {1024, 768}};
 
 class UiLayoutCheck {
 public:

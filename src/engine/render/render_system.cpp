@@ -20,6 +20,10 @@ void RenderSystem::set_screen_size(int width, int height) {
     screen_.height = std::max(height, 1);
 }
 
+void RenderSystem::set_pixel_density(float pixels_per_point) {
+    screen_.pixel_density = pixels_per_point >= 0.5f && pixels_per_point <= 8.f ? pixels_per_point : 1.f;
+}
+
 Camera* RenderSystem::main_camera() const {
     for (Camera* c : cameras_.items())
         if (c->game_object().compare_tag("MainCamera")) return c;

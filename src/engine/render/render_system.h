@@ -24,6 +24,9 @@ class ParticleSystem;
 struct Screen {
     int width = 1920;
     int height = 1080;
+    // Pixels per point (a point is 1/96 inch): 1 on a desktop monitor, the device pixel ratio of
+    // a browser page (3 on many phones). Sizes meant for fingers scale by it.
+    float pixel_density = 1.f;
 };
 
 class RenderSystem : public EngineSystem {
@@ -33,6 +36,8 @@ public:
     const Screen& screen() const { return screen_; }
     // Sizes below one pixel are raised to one.
     void set_screen_size(int width, int height);
+    // Kept within [0.5, 8]; anything else (zero, not a number) reads as 1.
+    void set_pixel_density(float pixels_per_point);
 
     RenderSettings& settings() { return settings_; }
     QualitySettings& quality() { return quality_; }

@@ -14,8 +14,10 @@ namespace vt {
 VT_COMPONENT(Canvas, "Canvas");
 
 float Canvas::effective_scale() const {
-    if (scale_mode == CanvasScaleMode::constant_pixel_size) return scale_factor > 0 ? scale_factor : 1.f;
+    const float factor = scale_factor > 0 ? scale_factor : 1.f;
+    if (scale_mode == CanvasScaleMode::constant_pixel_size) return factor;
     const Screen& s = render_system().screen();
+    if (scale_mode == CanvasScaleMode::constant_physical_size) return factor * s.pixel_density;
     const float rw = reference_resolution.x > 0 ? reference_resolution.x : 1.f;
     const float rh = reference_resolution.y > 0 ? reference_resolution.y : 1.f;
     const float lw = std::log2(static_cast<float>(s.width) / rw);

@@ -5,6 +5,8 @@
 // below it is its place on the screen in pixels, from the bottom-left corner.
 //
 // Canvas units follow the scale: with constant_pixel_size one unit is scale_factor pixels; with
+// constant_physical_size one unit is scale_factor points (the screen's pixel_density pixels
+// each), so that controls keep their size under a finger on every screen density; with
 // scale_with_screen_size the layout is authored for reference_resolution and scaled to the
 // screen, matching its width (match_width_or_height 0), its height (1) or a blend in between.
 // Canvases draw in increasing sorting_order, then in the order they were enabled. A canvas below
@@ -18,8 +20,8 @@
 
 namespace vt {
 
-enum class CanvasScaleMode { constant_pixel_size, scale_with_screen_size };
-BOOST_DESCRIBE_ENUM(CanvasScaleMode, constant_pixel_size, scale_with_screen_size)
+enum class CanvasScaleMode { constant_pixel_size, scale_with_screen_size, constant_physical_size };
+BOOST_DESCRIBE_ENUM(CanvasScaleMode, constant_pixel_size, scale_with_screen_size, constant_physical_size)
 
 class Canvas : public Behaviour {
 public:

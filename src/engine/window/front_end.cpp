@@ -92,6 +92,7 @@ void FrontEnd::attach(Engine& engine) {
     device_settings().open_links = true;  // someone is there to see them
     hook_ = &engine.add_system<Hook>(this, engine);
     render_system().set_screen_size(window_->pixel_width(), window_->pixel_height());
+    render_system().set_pixel_density(window_->pixel_scale());
     show_loading(0.1f);
 }
 
@@ -134,6 +135,9 @@ void FrontEnd::pump_events(Engine& engine) {
     if (input_) input_->set_surface(w, h, window_->pixel_scale());
     (void)engine;
     render_system().set_screen_size(w, h);
+    // The drawable's pixels per window point: the device pixel ratio in the browser, 2 on a
+    // high-density desktop screen.
+    render_system().set_pixel_density(window_->pixel_scale());
     update_capture();
 }
 

@@ -87,6 +87,26 @@ TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
     }
 }
 
+// Points: a control keeps its size under a finger whatever the screen's density; a density the
+// window cannot mean (zero, not a number, absurd) reads as one pixel a point.
+TEST_F(UiTest, APhysicalSizeCanvasScalesByThePixelDensity) {
+    canvas->scale_mode = CanvasScaleMode::constant_physical_size;
+    canvas->scale_factor = 1.5f;
+    Image& box = image("Box", {0, 0}, {100, 100});
+    struct Case {
+        float density, scale;
+    } cases[] = {{1, 1.5f}, {3, 4.5f}, {2, 3}, {0, 1.5f}, {std::nanf(""), 1.5f}, {100, 1.5f}};
+    render_system().set_screen_size(2532, 1170);
+    for (const auto& c : cases) {
+        render_system().set_pixel_density(c.density);
+        event_system().refresh_layout();
+        SCOPED_TRACE(testing::Message() << "density " << c.density);
+        EXPECT_NEAR(canvas->effective_scale(), c.scale, 1e-4f);
+        EXPECT_NEAR(box.rect_layout()->world_rect().width, 100 * c.scale, 1e-3f);
+    }
+    render_system().set_pixel_density(1);
+}
+
 TEST_F(UiTest, DrawListFollowsCanvasOrderAndHierarchyWithGroupOpacity) {
     Image& a = image("A", {0, 0}, {10, 10});
     GameObject& panel = engine.create_object("Panel", &canvas->transform());

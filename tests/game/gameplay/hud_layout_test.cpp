@@ -62,7 +62,7 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
     for (const Family& m : families)
         for (const ScreenShape& s : kScreenShapes) {
             SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
-            render_system().set_screen_size(s.width, s.height);
+            s.apply();
             store().delete_all();
             store().set_string(keys::TutorialDone, keys::Done);
             store().set_int(keys::Mode, static_cast<int>(m.mode));

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(MenuLayoutTest, EveryPanelFitsEveryScreenShape) {
     for (const ScreenShape& s : kScreenShapes) {
-        render_system().set_screen_size(s.width, s.height);
+        s.apply();
         engine.load_scene_now(1);
         frames(1);
         ASSERT_NE(menu(), nullptr);
@@ -47,7 +47,7 @@ TEST_F(MenuLayoutTest, EveryPanelFitsEveryScreenShape) {
 
 TEST_F(MenuLayoutTest, TheShopFitsOnEveryGun) {
     for (const ScreenShape& s : kScreenShapes) {
-        render_system().set_screen_size(s.width, s.height);
+        s.apply();
         engine.load_scene_now(1);
         frames(1);
         WeaponNavigationNew* shop = WeaponNavigationNew::Instance();
