@@ -388,3 +388,125 @@ def cliff(length, height, blocks):
 
         vtart.mesh_part("block_%d" % k, block, ((x0 + x1) / 2, 0, 0), "rock" if k % 3 else "stone")
     return vtart.export_prop()
+
+
+# The yard's guard hut (map 4): each part is an object of its own in the scene, with its own box
+# collider, so each is a model of its own, centred on the object: size (x, y, z), the axis the wall
+# runs along, and whether it has a window.
+GUARD_HUT = {
+    "guard_hut_wall_w": dict(size=(0.3, 3.0, 4.3), along="z", window=True),
+    "guard_hut_wall_n": dict(size=(4.3, 3.0, 0.3), along="x", window=True),
+    "guard_hut_jamb": dict(size=(0.3, 3.0, 1.2), along="z", window=False),
+}
+
+
+def guard_hut_wall(variant):
+    """A concrete wall of the guard hut: a darker foot and coping, the face a little inside the box
+    between them, and (for the long walls) a steel-framed window through it with a pane, a mullion
+    and a sill on both faces. Centred on its object; every part stays in the collider's box."""
+    v = GUARD_HUT[variant]
+    vtart.reset()
+    sx, sy, sz = v["size"]
+    along_x = v["along"] == "x"
+    L, T = (sx, sz) if along_x else (sz, sx)
+    H = sy
+
+    def part(name, u0, y0, t0, u1, y1, t1, mat, bevel=0.015):
+        # u runs along the wall, t through it; both centred on the object
+        if along_x:
+            return vtart.slab(name, (u0, y0 - H / 2, t0), (u1, y1 - H / 2, t1), mat, bevel=bevel)
+        return vtart.slab(name, (t0, y0 - H / 2, u0), (t1, y1 - H / 2, u1), mat, bevel=bevel)
+
+    f = 0.03  # the face sits this far inside the box; foot, coping and frames reach out to it
+    part("foot", -L / 2, 0, -T / 2, L / 2, 0.3, T / 2, "concrete dark", 0.02)
+    part("coping", -L / 2, H - 0.15, -T / 2, L / 2, H, T / 2, "concrete dark", 0.02)
+    if not v["window"]:
+        part("face", -L / 2, 0.3, -T / 2 + f, L / 2, H - 0.15, T / 2 - f, "concrete", 0.0)
+        # a steel edge on the door side, where the sliding door runs past
+        part("edge", -L / 2, 0.3, -T / 2, -L / 2 + 0.06, H - 0.15, T / 2, "yard steel", 0.0)
+        part("edge_b", L / 2 - 0.06, 0.3, -T / 2, L / 2, H - 0.15, T / 2, "yard steel", 0.0)
+        return vtart.export_prop()
+    w, y0, y1 = 1.4, 1.0, 2.2  # the window: width, sill and head heights
+    part("face_below", -L / 2, 0.3, -T / 2 + f, L / 2, y0, T / 2 - f, "concrete", 0.0)
+    part("face_above", -L / 2, y1, -T / 2 + f, L / 2, H - 0.15, T / 2 - f, "concrete", 0.0)
+    part("face_left", -L / 2, y0, -T / 2 + f, -w / 2, y1, T / 2 - f, "concrete", 0.0)
+    part("face_right", w / 2, y0, -T / 2 + f, L / 2, y1, T / 2 - f, "concrete", 0.0)
+    k = 0.07  # frame width
+    part("frame_bottom", -w / 2, y0, -T / 2 + 0.05, w / 2, y0 + k, T / 2 - 0.05, "yard steel", 0.0)
+    part("frame_top", -w / 2, y1 - k, -T / 2 + 0.05, w / 2, y1, T / 2 - 0.05, "yard steel", 0.0)
+    part("frame_left", -w / 2, y0 + k, -T / 2 + 0.05, -w / 2 + k, y1 - k, T / 2 - 0.05, "yard steel", 0.0)
+    part("frame_right", w / 2 - k, y0 + k, -T / 2 + 0.05, w / 2, y1 - k, T / 2 - 0.05, "yard steel", 0.0)
+    part("pane", -w / 2 + k, y0 + k, -0.015, w / 2 - k, y1 - k, 0.015, "glass", 0.0)
+    part("mullion", -0.03, y0 + k, -0.04, 0.03, y1 - k, 0.04, "yard steel", 0.0)
+    part("transom", -w / 2 + k, 1.75, -0.04, w / 2 - k, 1.8, 0.04, "yard steel", 0.0)
+    part("sill", -w / 2 - 0.08, y0 - 0.06, -T / 2, w / 2 + 0.08, y0, T / 2, "concrete dark", 0.01)
+    return vtart.export_prop()
+
+
+def guard_hut_lintel():
+    """The concrete beam over the hut's doorway (0.3 x 0.4 x 2 m, centred), with the steel track
+    the sliding door hangs from along its outer face (+x)."""
+    vtart.reset()
+    vtart.slab("beam", (-0.15, -0.2, -1.0), (0.12, 0.2, 1.0), "concrete dark", bevel=0.02)
+    vtart.slab("track", (0.12, -0.2, -1.0), (0.15, -0.08, 1.0), "yard steel", bevel=0.005)
+    vtart.slab("track_lip", (0.12, 0.12, -1.0), (0.15, 0.2, 1.0), "yard steel", bevel=0.005)
+    for k, z in enumerate((-0.9, 0.0, 0.9)):
+        vtart.cylinder("bolt_%d" % k, 0.025, 0.02, (0.14, -0.14, z), axis="x", mat="steel", sides=6)
+    return vtart.export_prop()
+
+
+def guard_hut_roof():
+    """The hut's flat roof slab (4.8 x 0.3 x 4.8 m, centred): a concrete deck with a felt covering,
+    a steel fascia all round and a drip edge, inside the slab's box."""
+    vtart.reset()
+    W, T = 4.8, 0.3
+    vtart.slab("deck", (-W / 2 + 0.08, -T / 2, -W / 2 + 0.08), (W / 2 - 0.08, T / 2 - 0.08, W / 2 - 0.08),
+               "concrete dark", bevel=0.02)
+    vtart.slab("fascia_s", (-W / 2, -T / 2, -W / 2), (W / 2, T / 2, -W / 2 + 0.08), "sheet trim", bevel=0.01)
+    vtart.slab("fascia_n", (-W / 2, -T / 2, W / 2 - 0.08), (W / 2, T / 2, W / 2), "sheet trim", bevel=0.01)
+    vtart.slab("fascia_w", (-W / 2, -T / 2, -W / 2 + 0.08), (-W / 2 + 0.08, T / 2, W / 2 - 0.08), "sheet trim",
+               bevel=0.0)
+    vtart.slab("fascia_e", (W / 2 - 0.08, -T / 2, -W / 2 + 0.08), (W / 2, T / 2, W / 2 - 0.08), "sheet trim",
+               bevel=0.0)
+    for k, x in enumerate(vtart.spaced(4, -1.65, 1.1)):
+        vtart.slab("seam_%d" % k, (x - 0.04, T / 2 - 0.08, -W / 2 + 0.1), (x + 0.04, T / 2 - 0.04, W / 2 - 0.1),
+                   "yard steel", bevel=0.008)
+    vtart.slab("vent", (0.9, T / 2 - 0.08, 0.9), (1.3, T / 2 - 0.01, 1.3), "yard steel", bevel=0.01)
+    return vtart.export_prop()
+
+
+def guard_hut_floor():
+    """The hut's concrete floor (3.8 x 0.06 x 4 m, centred), cast in four bays."""
+    vtart.reset()
+    h = 0.03
+    for i, x in enumerate((-0.95, 0.95)):
+        for j, z in enumerate((-1.0, 1.0)):
+            vtart.slab("bay_%d%d" % (i, j), (x - 0.94, -h, z - 0.99), (x + 0.94, h, z + 0.99), "concrete", bevel=0.0)
+    vtart.slab("joint_x", (-1.9, -h, -0.01), (1.9, h - 0.01, 0.01), "concrete dark")
+    vtart.slab("joint_z", (-0.01, -h, -2.0), (0.01, h - 0.01, 2.0), "concrete dark")
+    return vtart.export_prop()
+
+
+def guard_hut_door():
+    """The hut's sliding door (0.12 x 2.6 x 2 m, centred on the door object, which the door logic
+    slides along z): a rust steel leaf in a darker frame, pressed ribs, a pull handle on both faces
+    and the rollers at its top, all inside the door's box."""
+    vtart.reset()
+    t, H, W = 0.12, 2.6, 2.0
+    vtart.slab("leaf", (-0.03, -H / 2 + 0.05, -W / 2 + 0.06), (0.03, H / 2 - 0.14, W / 2 - 0.06), "rust", bevel=0.01)
+    vtart.slab("frame_bottom", (-0.04, -H / 2, -W / 2), (0.04, -H / 2 + 0.08, W / 2), "yard steel", bevel=0.0)
+    vtart.slab("frame_top", (-0.04, H / 2 - 0.2, -W / 2), (0.04, H / 2 - 0.12, W / 2), "yard steel", bevel=0.0)
+    vtart.slab("frame_left", (-0.04, -H / 2 + 0.08, -W / 2), (0.04, H / 2 - 0.2, -W / 2 + 0.08), "yard steel",
+               bevel=0.0)
+    vtart.slab("frame_right", (-0.04, -H / 2 + 0.08, W / 2 - 0.08), (0.04, H / 2 - 0.2, W / 2), "yard steel",
+               bevel=0.0)
+    for k, y in enumerate(vtart.spaced(4, -0.75, 0.5)):
+        vtart.slab("rib_%d" % k, (-0.045, y - 0.04, -W / 2 + 0.14), (0.045, y + 0.04, W / 2 - 0.14), "rust", bevel=0.01)
+    vtart.slab("brace", (-0.04, 0.55, -W / 2 + 0.1), (0.04, 0.63, W / 2 - 0.1), "yard steel", bevel=0.01)
+    for side, s in (("out", 1), ("in", -1)):
+        x0, x1 = sorted((s * 0.045, s * t / 2))
+        vtart.slab("handle_%s" % side, (x0, -0.25, 0.65), (x1, 0.25, 0.7), "steel", bevel=0.0)
+    for k, z in enumerate((-0.7, 0.7)):
+        vtart.slab("hanger_%d" % k, (-0.02, H / 2 - 0.14, z - 0.06), (0.02, H / 2 - 0.06, z + 0.06), "yard steel", bevel=0.0)
+        vtart.cylinder("roller_%d" % k, 0.06, 0.06, (0.0, H / 2 - 0.06, z), axis="x", mat="steel", sides=8)
+    return vtart.export_prop()
