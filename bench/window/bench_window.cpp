@@ -2,7 +2,10 @@
 // the world alone, the canvas alone and an empty frame, and 200 renderers of the gun models
 // (whole, or one node each) beside 200 of built-in meshes, at 1280x720 (Mesa's software
 // rasteriser under Xvfb in the measurements we report). Frames per second are the items per
-// second; allocations per frame are counted (a steady frame makes none).
+// second; allocations per frame are counted (a steady frame makes none). Beside them, pinned to
+// one core in the measurements we report: 2,000 renderers of 20 meshes, and a frame of the
+// busiest map (the industrial yard, campaign level 3, forest weather) at each quality, with and
+// without the sun's shadow.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +16,7 @@
 #include "alloc_counter.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/build_list.h"
+#include "engine/storage/store.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
@@ -111,6 +115,72 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["draw_calls"] = front->stats().draw_calls;
 }
+
+// Warms up, then times frames; the draw calls of the last frame are a counter.
+void run_frames(benchmark::State& state, Engine& engine, window::FrontEnd& front, int warm_up) {
+    for (int i = 0; i < warm_up; ++i) front.frame(engine, 1.0 / 60.0);
+    for (auto _ : state) front.frame(engine, 1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["draw_calls"] = front.stats().draw_calls;
+}
+
+// 2,000 renderers of 20 meshes (five sizes of each primitive), each mesh with a material of its
+// own, at a quality (0 low, 1 high).
+void BM_ManyMeshes(benchmark::State& state) {
+    Engine engine;
+    auto front = window::FrontEnd::open(window::WindowOptions{}, {});
+    if (!front) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
+    engine.set_build_list({SceneDefinition{"Bench", [&](Scene&, Engine& e) {
+        build(e, 0, 0, 0);
+        const char* prims[] = {"cube", "sphere", "cylinder", "capsule"};
+        for (int i = 0; i < 2000; ++i) {
+            const int mesh = i % 20;
+            GameObject& g = e.create_object("Prop");
+            g.transform().set_position({-50.f + 2.f * static_cast<float>(i % 50), 0.f, 2.f * static_cast<float>(i / 50)});
+            g.transform().set_local_scale(Vec3(0.6f + 0.2f * static_cast<float>(mesh / 4)));
+            Renderer* r = g.add_component<Renderer>();
+            r->mesh = prims[mesh % 4];
+            r->set_shared_material(assets().material("Mesh" + std::to_string(mesh)));
+        }
+    }}});
+    front->attach(engine);
+    engine.load_scene_now(0);
+    render_system().quality().set_level(static_cast<int>(state.range(0)));
+    run_frames(state, engine, *front, 5);
+}
+
+// The busiest map at a quality (0 low, 1 high); `shadows` 0 turns the sun's shadow off.
+void BM_MapFrame(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    const auto content = find_content_dir();
+    if (content.empty()) {
+        state.SkipWithError("no content folder");
+        return;
+    }
+    store().set_string("TutorialDone", "Done");
+    store().set_int("Mode", 0);
+    store().set_int("CurrentLevel", 3);
+    store().set_int("CurrentWeather", 1);
+    store().set_int("Quality", quality);
+    Engine engine;
+    auto front = window::FrontEnd::open(window::WindowOptions{}, content);
+    if (!front) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
+    engine.set_build_list(scene_build_list(content));
+    front->attach(engine);
+    engine.load_scene_now(4);
+    render_system().quality().set_level(quality);
+    if (state.range(1) == 0) render_settings().shadow_strength = 0.f;
+    run_frames(state, engine, *front, 30);
+}
+
+BENCHMARK(BM_ManyMeshes)->ArgName("quality")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapFrame)->ArgNames({"quality", "shadows"})->Args({1, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_WindowFrame)
     ->ArgNames({"renderers", "ui", "models"})

@@ -53,7 +53,10 @@ private:
 std::unique_ptr<FrontEnd> FrontEnd::open(const WindowOptions& options, const std::filesystem::path& content_dir) {
     auto w = GlWindow::open(options);
     if (!w) return nullptr;
-    return std::unique_ptr<FrontEnd>(new FrontEnd(std::move(w), content_dir));
+    auto front = std::unique_ptr<FrontEnd>(new FrontEnd(std::move(w), content_dir));
+    front->print_stats_ = options.stats;
+    front->scene_->set_timing(options.stats);
+    return front;
 }
 
 FrontEnd::FrontEnd(std::unique_ptr<GlWindow> window, const std::filesystem::path& content_dir)
@@ -130,7 +133,7 @@ void FrontEnd::pump_events(Engine& engine) {
         if (inspector_->handle(e, inspector_open_)) continue;
         if (input_) input_->handle(e);
     }
-    window_->follow_page();
+    window_->follow_page([](float device_scale) { return render_system().quality().pixels_per_point(device_scale); });
     const int w = window_->pixel_width(), h = window_->pixel_height();
     if (input_) input_->set_surface(w, h, window_->pixel_scale());
     (void)engine;
@@ -193,12 +196,35 @@ void FrontEnd::run(Engine& engine, std::optional<long long> frames, std::optiona
 void FrontEnd::draw_frame(Engine& engine) {
     const auto t0 = std::chrono::steady_clock::now();
     const int w = window_->pixel_width(), h = window_->pixel_height();
-    scene_->draw(render_system(), w, h);
+    scene_->draw(render_system(), w, h, engine.time().time());
+    const PassTimes& passes = scene_->pass_times();
+    stats_.shadow_ms = passes.shadow_ms;
+    stats_.opaque_ms = passes.opaque_ms;
+    stats_.sky_ms = passes.sky_ms;
+    stats_.transparent_ms = passes.transparent_ms;
+    stats_.triangles = scene_->triangles();
+    const auto t_ui = std::chrono::steady_clock::now();
     ui_->draw(event_system(), w, h);
+    if (print_stats_) glFinish();
+    stats_.ui_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_ui).count();
     stats_.draw_calls = scene_->draw_calls() + batch_->draw_calls();
     if (inspector_open_) inspector_->draw(engine);
     stats_.draw_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (print_stats_) print_stats();
     inspector_->record_frame(static_cast<float>(engine.time().unscaled_delta_time() * 1000.f));
+}
+
+void FrontEnd::print_stats() {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (stats_since_ < 0.0) stats_since_ = now;
+    ++stats_frames_;
+    if (now - stats_since_ < 1.0) return;
+    logf("stats: {:.1f} fps, {} draw calls, {} triangles, shadow {:.1f} ms, opaque {:.1f} ms, sky {:.1f} ms, "
+         "transparent {:.1f} ms, ui {:.1f} ms",
+         stats_frames_ / (now - stats_since_), stats_.draw_calls, stats_.triangles, stats_.shadow_ms, stats_.opaque_ms,
+         stats_.sky_ms, stats_.transparent_ms, stats_.ui_ms);
+    stats_frames_ = 0;
+    stats_since_ = now;
 }
 
 void FrontEnd::show_loading(float progress) {

@@ -9,6 +9,9 @@
 // ends the loop after the frame. F1 shows and hides the inspector. Escape frees a captured mouse
 // until the next click in the window; the device's pointer confinement decides whether the mouse
 // is captured (locked: hidden and relative, for look) or kept inside the window (confined).
+//
+// With --stats one line a second goes to the log: "stats: F fps, D draw calls, T triangles,
+// shadow S ms, opaque O ms, sky K ms, transparent R ms, ui U ms" (the last frame's figures).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,7 +38,10 @@ class Inspector;
 
 struct FrameStats {
     int draw_calls = 0;
+    long long triangles = 0;
     double draw_ms = 0;  // CPU time of the last frame's drawing and presenting
+    // With --stats, each pass's time in the last frame (the GPU finishes every pass before the next).
+    double shadow_ms = 0, opaque_ms = 0, sky_ms = 0, transparent_ms = 0, ui_ms = 0;
 };
 
 class FrontEnd {
@@ -77,6 +83,7 @@ private:
     void pump_events(Engine& engine);
     void read_frame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     void update_capture();
+    void print_stats();
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<TextureCache> textures_;
@@ -95,6 +102,9 @@ private:
     bool captured_ = false;
     bool fixed_ = false;
     FrameStats stats_;
+    bool print_stats_ = false;
+    int stats_frames_ = 0;
+    double stats_since_ = -1.0;  // seconds on the steady clock when the current count began
     std::vector<std::uint8_t> last_frame_;
     int last_w_ = 0, last_h_ = 0;
 };

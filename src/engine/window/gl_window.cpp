@@ -1,5 +1,8 @@
 #include "engine/window/gl_window.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 
 #if defined(__EMSCRIPTEN__)
@@ -115,7 +118,7 @@ float GlWindow::pixel_scale() const {
     return w > 0 ? static_cast<float>(pixel_width()) / static_cast<float>(w) : 1.f;
 }
 
-void GlWindow::follow_page() {
+void GlWindow::follow_page(const std::function<float(float)>& pixels_per_point) {
 #if defined(__EMSCRIPTEN__)
     double css_w = 0, css_h = 0;
     if (emscripten_get_element_css_size("#canvas", &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS || css_w <= 0) return;
@@ -123,6 +126,16 @@ void GlWindow::follow_page() {
     SDL_GetWindowSize(window_, &w, &h);
     if (w != static_cast<int>(css_w) || h != static_cast<int>(css_h))
         SDL_SetWindowSize(window_, static_cast<int>(css_w), static_cast<int>(css_h));
+    // The canvas's own pixels: the page's size times the device's density, as far as the render
+    // scale allows.
+    const float scale = pixels_per_point(static_cast<float>(emscripten_get_device_pixel_ratio()));
+    const int want_w = std::max(1, static_cast<int>(std::lround(css_w * scale)));
+    const int want_h = std::max(1, static_cast<int>(std::lround(css_h * scale)));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+    if (cw != want_w || ch != want_h) emscripten_set_canvas_element_size("#canvas", want_w, want_h);
+#else
+    (void)pixels_per_point;
 #endif
 }
 

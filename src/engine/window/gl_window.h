@@ -3,6 +3,7 @@
 // to OpenGL ES 3.0 (Mesa offers both); the browser build gets WebGL 2. Which one was made decides
 // the shader version line (glsl_version()).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ public:
     // Window points to surface pixels.
     float pixel_scale() const;
 
-    // In the browser: takes the size the page gives the canvas (elsewhere nothing).
-    void follow_page();
+    // In the browser: takes the size the page gives the canvas, and draws it at the pixels per
+    // point `pixels_per_point` gives for the device's scale (elsewhere nothing: a desktop window
+    // draws its own pixels).
+    void follow_page(const std::function<float(float)>& pixels_per_point);
     void set_vsync(bool on);
     void swap();
     // The surface as rows of RGBA bytes, top row first.

@@ -90,8 +90,8 @@ GpuMesh MeshCache::upload(const std::vector<ModelVertex>& vertices, const std::v
         glGenBuffers(1, &m.skin_vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.skin_vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attrs.size() * sizeof(Vec4)), attrs.data(), GL_STATIC_DRAW);
-        float_attribute(4, 4, 2 * sizeof(Vec4), 0);
-        float_attribute(5, 4, 2 * sizeof(Vec4), sizeof(Vec4));
+        float_attribute(11, 4, 2 * sizeof(Vec4), 0);  // after the per-instance matrices (4..10)
+        float_attribute(12, 4, 2 * sizeof(Vec4), sizeof(Vec4));
         m.skinned = true;
     }
     glBindVertexArray(0);

@@ -30,7 +30,7 @@ class TextureCache;
 // One uploaded triangle list.
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
-    unsigned skin_vbo = 0;  // joints and weights (attributes 4 and 5) of a skinned primitive
+    unsigned skin_vbo = 0;  // joints and weights (attributes 11 and 12) of a skinned primitive
     int index_count = 0;
     bool skinned = false;
 };

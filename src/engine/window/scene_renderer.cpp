@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,35 +29,64 @@ constexpr int kLowQualityLights = 2;
 
 constexpr int kMaxBones = 40;  // joints a skinned model may have (uniform space of the smallest GPUs)
 
-constexpr const char* kLitSource = R"(
-#ifdef VERTEX
+// The vertex layout every mesh is drawn with: position, normal and uv from the mesh; a vertex
+// colour at location 3 (meshes without one read the constant white set before drawing); the
+// model and normal matrices per instance at 4..7 and 8..10; a skinned mesh's joints and weights
+// at 11 and 12. A skinned draw is one instance posed by its bone palette (u_skinned, u_bones,
+// four weights a vertex); every other draw leaves u_skinned at 0.
+constexpr const char* kVertexLayout = R"(
 #define MAX_BONES 40
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-layout(location = 4) in vec4 a_joints;
-layout(location = 5) in vec4 a_weights;
-uniform mat4 u_model;
-uniform int u_skinned;                   // 1: posed by u_bones (four joints a vertex)
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normal_matrix;
+layout(location = 11) in vec4 a_joints;
+layout(location = 12) in vec4 a_weights;
+uniform int u_skinned;
 uniform mat4 u_bones[MAX_BONES];
-uniform mat3 u_normal_matrix;
+mat4 skin_matrix() {
+    if (u_skinned == 0) return mat4(1.0);
+    return a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
+           a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
+}
+)";
+
+constexpr const char* kDepthSource = R"(
+#ifdef VERTEX
+LAYOUT
 uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * (a_model * (skin_matrix() * vec4(a_position, 1.0))); }
+#else
+void main() {}
+#endif
+)";
+
+constexpr const char* kLitSource = R"(
+#ifdef VERTEX
+LAYOUT
+uniform mat4 u_view_proj;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;  // world metres along the normal, against acne on slopes
 uniform vec4 u_uv_st;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef SHADOWS
+out vec4 v_shadow;
+#endif
 void main() {
-    mat4 skin = mat4(1.0);
-    if (u_skinned != 0)
-        skin = a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
-               a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
-    vec4 w = u_model * (skin * vec4(a_position, 1.0));
-    v_color = a_color;
+    mat4 skin = skin_matrix();
+    vec4 w = a_model * (skin * vec4(a_position, 1.0));
     v_world = w.xyz;
-    v_normal = u_normal_matrix * (mat3(skin) * a_normal);
+    v_normal = a_normal_matrix * (mat3(skin) * a_normal);
     v_uv = a_uv * u_uv_st.xy + u_uv_st.zw;
+    v_color = a_color;
+#ifdef SHADOWS
+    v_shadow = u_shadow_matrix * vec4(w.xyz + normalize(v_normal) * u_shadow_offset, 1.0);
+#endif
     gl_Position = u_view_proj * w;
 }
 #else
@@ -62,58 +95,95 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef SHADOWS
+in vec4 v_shadow;
+#endif
 uniform sampler2D u_texture;
-uniform vec4 u_color;
-uniform vec3 u_emissive;
+#ifdef SHADOWS
+uniform highp sampler2DShadow u_shadow_map;
+#endif
+uniform vec4 u_color;                    // linear
+uniform vec3 u_emissive;                 // linear
 uniform float u_alpha_cutoff;            // below it a fragment is dropped (-1: none)
 uniform int u_lit;
-uniform vec3 u_ambient;
+uniform vec3 u_ambient_sky;              // linear, from above
+uniform vec3 u_ambient_ground;           // linear, from below
 uniform vec3 u_sun_dir;
-uniform vec3 u_sun_color;
+uniform vec3 u_sun_color;                // linear
+uniform int u_shadows;
+uniform vec3 u_shadow;                   // texel in map units, strength, distance it fades out at
 uniform int u_light_count;
 uniform vec4 u_light_pos[MAX_LIGHTS];    // position, range
-uniform vec4 u_light_color[MAX_LIGHTS];  // colour times intensity, cosine of the cone's edge (-2: a point light)
+uniform vec4 u_light_color[MAX_LIGHTS];  // linear colour times intensity, cosine of the cone's edge (-2: a point light)
 uniform vec4 u_light_dir[MAX_LIGHTS];    // spot direction, cosine of the cone's full-strength part
-uniform int u_specular;
 uniform vec3 u_camera_pos;
+uniform float u_exposure;
 uniform int u_fog_mode;                  // 0 none, 1 linear, 2 exponential, 3 exponential squared
-uniform vec4 u_fog_color;
+uniform vec4 u_fog_color;                // display colour, as the sky's horizon
 uniform vec3 u_fog;                      // density, start, end
 uniform int u_skinned;                   // characters: a pale rim that reads against any map and fog
 layout(location = 0) out vec4 o_color;
+// A soft shoulder: the palette's colours pass unchanged, brighter light rolls off instead of clipping.
+vec3 tone_map(vec3 c) {
+    const float k = 0.6;
+    vec3 over = max(c - k, 0.0);
+    return min(c, vec3(k)) + (1.0 - k) * (1.0 - exp(-over / (1.0 - k)));
+}
+#ifdef SHADOWS
+float sun_visible(float dist) {
+    vec3 p = v_shadow.xyz / v_shadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = u_shadow.x * 0.5;
+    float lit = texture(u_shadow_map, vec3(p.xy + vec2(-d, -d), p.z)) + texture(u_shadow_map, vec3(p.xy + vec2(d, -d), p.z)) +
+                texture(u_shadow_map, vec3(p.xy + vec2(-d, d), p.z)) + texture(u_shadow_map, vec3(p.xy + vec2(d, d), p.z));
+    float fade = clamp((u_shadow.z - dist) / (u_shadow.z * 0.15), 0.0, 1.0);
+    return 1.0 - (1.0 - lit * 0.25) * u_shadow.y * fade;
+}
+#endif
 void main() {
-    vec4 base = texture(u_texture, v_uv) * u_color * v_color;
+    vec4 tex = texture(u_texture, v_uv);
+    vec4 base = vec4(pow(tex.rgb, vec3(2.2)), tex.a) * u_color * v_color;
     if (base.a < u_alpha_cutoff) discard;
     vec3 c = base.rgb;
+    float dist = length(v_world - u_camera_pos);
     if (u_lit != 0) {
         vec3 n = normalize(v_normal);
-        vec3 v = normalize(u_camera_pos - v_world);
-        vec3 light = u_ambient;
+#ifdef SPECULAR
+        vec3 v = (u_camera_pos - v_world) / max(dist, 0.0001);
+#endif
+        vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
         vec3 spec = vec3(0.0);
         float sun = max(dot(n, -u_sun_dir), 0.0);
+#ifdef SHADOWS
+        if (sun > 0.0 && u_shadows != 0) sun *= sun_visible(dist);
+#endif
         light += u_sun_color * sun;
-        if (u_specular != 0 && sun > 0.0)
-            spec += u_sun_color * pow(max(dot(n, normalize(v - u_sun_dir)), 0.0), 32.0) * 0.25;
+#ifdef SPECULAR
+        if (sun > 0.0) spec += u_sun_color * sun * pow(max(dot(n, normalize(v - u_sun_dir)), 0.0), 32.0) * 0.2;
+#endif
         for (int i = 0; i < MAX_LIGHTS; ++i) {
             if (i >= u_light_count) break;
             vec3 to = u_light_pos[i].xyz - v_world;
-            float dist = length(to);
-            vec3 l = to / max(dist, 0.0001);
             float r = max(u_light_pos[i].w, 0.0001);
-            float att = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+            float d2 = dot(to, to);
+            if (d2 >= r * r) continue;
+            vec3 l = to * inversesqrt(max(d2, 1e-8));
+            float att = 1.0 - d2 / (r * r);
             att *= att;
             if (u_light_color[i].w > -1.5)
                 att *= smoothstep(u_light_color[i].w, u_light_dir[i].w, dot(-l, u_light_dir[i].xyz));
             float ndl = max(dot(n, l), 0.0);
             light += u_light_color[i].rgb * ndl * att;
-            if (u_specular != 0 && ndl > 0.0)
-                spec += u_light_color[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.25;
+#ifdef SPECULAR
+            if (ndl > 0.0) spec += u_light_color[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.2;
+#endif
         }
-        c = c * light + spec;
+        c = tone_map((c * light + spec + u_emissive) * u_exposure);
+    } else {
+        c += u_emissive;
     }
-    c += u_emissive;
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
     if (u_fog_mode != 0) {
-        float dist = length(v_world - u_camera_pos);
         float f = 1.0;
         if (u_fog_mode == 1) f = clamp((u_fog.z - dist) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
         else if (u_fog_mode == 2) f = exp(-u_fog.x * dist);
@@ -128,6 +198,17 @@ void main() {
 }
 #endif
 )";
+
+// A shader source with the shared vertex layout in place of its LAYOUT line, after `defines`.
+std::string with_layout(std::string_view source, std::string_view defines = {}) {
+    std::string s = std::string(defines) + std::string(source);
+    const auto at = s.find("LAYOUT");
+    if (at != std::string::npos) s.replace(at, 6, kVertexLayout);
+    return s;
+}
+
+// Display (sRGB) colour to linear light.
+Vec3 linear(const Color& c) { return glm::pow(glm::max(Vec3(c), Vec3(0.f)), Vec3(2.2f)); }
 
 bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -172,29 +253,57 @@ CameraView camera_view(const Camera& camera, float aspect) {
 
 SceneRenderer::SceneRenderer(const char* glsl_version, MeshCache& meshes, TextureCache& textures, QuadBatch& batch)
     : meshes_(meshes), textures_(textures), batch_(batch) {
-    lit_.build("lit", glsl_version, kLitSource);
-    u_ = {lit_.uniform("u_model"),       lit_.uniform("u_normal_matrix"), lit_.uniform("u_view_proj"),
-          lit_.uniform("u_uv_st"),       lit_.uniform("u_texture"),       lit_.uniform("u_color"),
-          lit_.uniform("u_lit"),         lit_.uniform("u_ambient"),       lit_.uniform("u_sun_dir"),
-          lit_.uniform("u_sun_color"),   lit_.uniform("u_light_count"),   lit_.uniform("u_light_pos"),
-          lit_.uniform("u_light_color"), lit_.uniform("u_light_dir"),     lit_.uniform("u_specular"),
-          lit_.uniform("u_camera_pos"),  lit_.uniform("u_fog_mode"),      lit_.uniform("u_fog_color"),
-          lit_.uniform("u_fog"),         lit_.uniform("u_emissive"),      lit_.uniform("u_alpha_cutoff")};
-    u_skinned_ = lit_.uniform("u_skinned");
-    u_bones_ = lit_.uniform("u_bones");
+    // High quality: the sun's shadow and highlights; low: neither, compiled out.
+    build_lit(lit_[1], "lit", glsl_version, with_layout(kLitSource, "#define SHADOWS\n#define SPECULAR\n"));
+    build_lit(lit_[0], "lit (low)", glsl_version, with_layout(kLitSource));
+    const std::string depth = with_layout(kDepthSource);
+    shadows_ok_ = shadow_.build(glsl_version, depth.c_str(), kShadowMapSize);
+    depth_skinned_ = shadow_.depth_program().uniform("u_skinned");
+    depth_bones_ = shadow_.depth_program().uniform("u_bones");
+    sky_.build(glsl_version);
+    glGenBuffers(1, &instance_buffer_);
     cameras_.reserve(8);
-    opaque_.reserve(4096);
+    items_.reserve(4096);
+    casters_.reserve(4096);
+    batches_.reserve(1024);
+    caster_batches_.reserve(1024);
     transparent_.reserve(1024);
+    instances_.reserve(8192);
     local_lights_.reserve(64);
 }
 
-void SceneRenderer::draw(RenderSystem& render, int width, int height) {
+void SceneRenderer::build_lit(LitProgram& lit, const char* name, const char* glsl_version, const std::string& source) {
+    ShaderProgram& p = lit.program;
+    p.build(name, glsl_version, source);
+    lit.u = {p.uniform("u_view_proj"),     p.uniform("u_uv_st"),          p.uniform("u_texture"),
+             p.uniform("u_color"),         p.uniform("u_emissive"),       p.uniform("u_lit"),
+             p.uniform("u_ambient_sky"),   p.uniform("u_ambient_ground"), p.uniform("u_sun_dir"),
+             p.uniform("u_sun_color"),     p.uniform("u_light_count"),    p.uniform("u_light_pos"),
+             p.uniform("u_light_color"),   p.uniform("u_light_dir"),      p.uniform("u_camera_pos"),
+             p.uniform("u_fog_mode"),      p.uniform("u_fog_color"),      p.uniform("u_fog"),
+             p.uniform("u_exposure"),      p.uniform("u_shadows"),        p.uniform("u_shadow"),
+             p.uniform("u_shadow_map"),    p.uniform("u_shadow_matrix"),  p.uniform("u_shadow_offset"),
+             p.uniform("u_alpha_cutoff"),  p.uniform("u_skinned"),        p.uniform("u_bones")};
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (instance_buffer_) glDeleteBuffers(1, &instance_buffer_);
+}
+
+void SceneRenderer::draw(RenderSystem& render, int width, int height, float time) {
     draw_calls_ = 0;
+    triangles_ = 0;
+    times_ = PassTimes{};
+    time_ = time;
+    shadow_ready_ = false;
     batch_.reset_stats();
     quality_ = render.quality().level();
     cameras_.assign(render.cameras().begin(), render.cameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, ties in the order they were enabled (an insertion sort: no scratch memory).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     glViewport(0, 0, width, height);
+    glVertexAttrib4f(3, 1.f, 1.f, 1.f, 1.f);  // the vertex colour of meshes that bring none
     if (cameras_.empty()) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -208,74 +317,243 @@ void SceneRenderer::draw(RenderSystem& render, int width, int height) {
     draw_calls_ += batch_.draw_calls();
 }
 
+double SceneRenderer::mark() {
+    if (!timing_) return 0.0;
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+const Light* SceneRenderer::find_sun(RenderSystem& render) const {
+    const Light* sun = nullptr;
+    for (const Light* l : render.lights())
+        if (l->is_active_and_enabled() && l->type == LightType::directional && (!sun || l->intensity > sun->intensity)) sun = l;
+    return sun;
+}
+
+void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const std::array<Vec4, 6>& planes,
+                            const Vec3& eye, std::vector<Item>& out) {
+    out.clear();
+    for (const Renderer* r : render.renderers()) {
+        if (!r->visible() || r->mesh.empty() || !camera.shows_layer(r->game_object().layer())) continue;
+        if (r->game_object().get_component<ParticleSystem>()) continue;  // the particles' look
+        GpuModel& model = meshes_.get(r->mesh);
+        const GpuParts& parts = model.parts_of(r->node, r->mesh);
+        const glm::mat4& to_world = r->transform().local_to_world();
+        const Vec3 centre = Vec3(to_world * Vec4((parts.bounds_min + parts.bounds_max) * 0.5f, 1.f));
+        const float scale = std::max({glm::length(Vec3(to_world[0])), glm::length(Vec3(to_world[1])), glm::length(Vec3(to_world[2]))});
+        const float radius = glm::length(parts.bounds_max - parts.bounds_min) * 0.5f * scale;
+        if (!sphere_visible(planes, centre, radius)) continue;  // outside the view: not drawn
+        // Nearest surface first: a large wall the camera stands by comes before what it hides.
+        const float d = std::max(glm::length(centre - eye) - radius, 0.f);
+        const auto& mats = r->shared_materials();
+        // A skinned figure's pose (bones in its model frame) replaces its parts' node transforms;
+        // its parts are drawn one by one with its bone palette, never in a shared batch.
+        const SkinnedPose* pose = r->game_object().get_component<SkinnedPose>();
+        if (pose && (pose->joint_matrices().empty() || pose->joint_matrices().size() > kMaxBones)) pose = nullptr;
+        for (std::size_t i = 0; i < parts.parts.size(); ++i) {
+            const GpuPart& part = parts.parts[i];
+            const GpuMesh* mesh = parts.stand_in ? &meshes_.get("cube").meshes[0]
+                                                 : &model.meshes[static_cast<std::size_t>(part.mesh)];
+            if (!mesh->index_count) continue;
+            // What colours the part: the stand-in's checker; else the model file's material, tinted
+            // by the renderer's material in the part's slot (the last slot for the rest) when the
+            // renderer has any; parts without a file material draw with the renderer's as it is.
+            Item it{d, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
+            if (parts.stand_in) {
+                it.gpu_material = &stand_in_material_;
+            } else {
+                if (part.material >= 0 && static_cast<std::size_t>(part.material) < model.materials.size())
+                    it.gpu_material = &model.materials[static_cast<std::size_t>(part.material)];
+                if (!mats.empty()) {
+                    const std::size_t slot = std::min(static_cast<std::size_t>(std::max(part.material, 0)), mats.size() - 1);
+                    it.material = mats[slot].get();
+                }
+            }
+            out.push_back(it);
+        }
+    }
+}
+
+SceneRenderer::MaterialLook SceneRenderer::look_for(const Item& it, RenderSystem& render) {
+    if (it.gpu_material == &stand_in_material_) {
+        MaterialLook look = look_of(nullptr, render);
+        look.texture = textures_.stand_in().id;
+        return look;
+    }
+    if (!it.material) return it.gpu_material ? look_of(*it.gpu_material) : look_of(nullptr, render);
+    const MaterialLook tint = look_of(it.material, render);
+    if (!it.gpu_material) return tint;
+    // The file's material tinted: the colour multiplies, a picture of the renderer's own replaces
+    // the file's, the shader decides lit, additive and transparent.
+    MaterialLook look = look_of(*it.gpu_material);
+    look.color *= tint.color;
+    if (tint.own_texture) {
+        look.texture = tint.texture;
+        look.uv_st = tint.uv_st;
+    }
+    look.emissive += tint.emissive;
+    look.lit = tint.lit;
+    look.additive = tint.additive;
+    look.transparent = look.transparent || tint.transparent;
+    return look;
+}
+
+void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items, std::vector<Batch>& batches,
+                                 bool casters) {
+    // Renderers sharing a mesh and a material become one instanced draw; batches are then drawn
+    // nearest first (by their nearest member), members nearest first within a batch.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.gpu_material != b.gpu_material) return a.gpu_material < b.gpu_material;
+        if (a.pose != b.pose) return a.pose < b.pose;
+        return a.distance < b.distance;
+    });
+    batches.clear();
+    const auto same = [](const Item& a, const Item& b) {
+        return a.mesh == b.mesh && a.material == b.material && a.gpu_material == b.gpu_material && !a.pose && !b.pose;
+    };
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        while (j < items.size() && same(items[j], items[i])) ++j;
+        const MaterialLook look = look_for(items[i], render);
+        // Masked parts (leaves, fences) cast no shadow: the depth pass does not read their alpha.
+        const bool casts = look.lit && !look.transparent && look.alpha_cutoff < 0.f;
+        const int first = static_cast<int>(instances_.size());
+        if (casters ? casts : true)
+            for (std::size_t k = i; k < j; ++k) {
+                const Item& it = items[k];
+                const glm::mat4& to_world = it.renderer->transform().local_to_world();
+                const glm::mat4 model =
+                    it.pose ? to_world : to_world * it.parts->parts[static_cast<std::size_t>(it.part)].to_model;
+                instances_.push_back({model, normal_matrix(model)});
+            }
+        if (casters) {
+            if (casts)
+                batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose});
+        } else if (look.transparent) {
+            for (std::size_t k = i; k < j; ++k)
+                transparent_.push_back({items[k].distance, items[k].mesh, look, first + static_cast<int>(k - i), nullptr, items[k].pose});
+        } else {
+            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose});
+        }
+        i = j;
+    }
+    if (!casters)
+        std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.look.texture < b.look.texture;
+        });
+}
+
+void SceneRenderer::upload_instances() {
+    const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    if (bytes > instance_capacity_) instance_capacity_ = std::max<GLsizeiptr>(bytes * 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, instance_capacity_, nullptr, GL_STREAM_DRAW);  // a fresh store each frame
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void SceneRenderer::draw_instances(const GpuMesh& mesh, int first, int count) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
+    for (unsigned c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * 16));
+        glVertexAttribDivisor(4 + c, 1);
+    }
+    for (unsigned c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(8 + c);
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * 12));
+        glVertexAttribDivisor(8 + c, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, count);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++draw_calls_;
+    triangles_ += static_cast<long long>(mesh.index_count / 3) * count;
+}
+
 void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width, int height) {
     const Rect px = camera.pixel_rect();
     if (px.width < 1.f || px.height < 1.f) return;
     render.set_current_camera(&camera);
     const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
     const auto w = static_cast<GLsizei>(px.width), h = static_cast<GLsizei>(px.height);
-    (void)width;
-    (void)height;
+    const float aspect = px.width / px.height;
+    const CameraView view = camera_view(camera, aspect);
+    const glm::mat4 view_proj = view.projection * view.view;
+    const RenderSettings& s = render.settings();
+    const Light* sun = find_sun(render);
+    const Vec3 sun_dir = sun ? glm::normalize(sun->transform().rotation() * Vec3(0.f, 0.f, 1.f)) : Vec3(0.f, -1.f, 0.f);
+
+    double t0 = mark();
+    instances_.clear();
+    transparent_.clear();
+    collect(render, camera, frustum_planes(view_proj), view.position, items_);
+    make_batches(render, items_, batches_, false);
+    // The sun's shadow, fitted to the first camera that draws the world; later cameras reuse it.
+    const bool want_shadows = quality_ >= 1 && shadows_ok_ && sun && s.shadow_strength > 0.f && !camera.orthographic;
+    const bool fit_now = want_shadows && !shadow_ready_ && camera.clear_flags != CameraClear::depth_only &&
+                         camera.clear_flags != CameraClear::nothing;
+    if (fit_now) {
+        shadow_.fit(view, camera.field_of_view, aspect, camera.near_clip_plane, sun_dir,
+                    std::min(s.shadow_distance, camera.far_clip_plane));
+        collect(render, camera, frustum_planes(shadow_.light_view_proj()), view.position, casters_);
+        make_batches(render, casters_, caster_batches_, true);
+    }
+    upload_instances();
+    if (fit_now) {
+        shadow_.begin();
+        for (const Batch& b : caster_batches_) {
+            set_pose(shadow_.depth_program(), depth_skinned_, depth_bones_, b.pose);
+            draw_instances(*b.mesh, b.first, b.count);
+        }
+        shadow_.end(width, height);
+        shadow_ready_ = true;
+    }
+    double t1 = mark();
+    times_.shadow_ms += t1 - t0;
+
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    const CameraView view = camera_view(camera, px.width / px.height);
-    clear(render, camera, view);
-    const auto planes = frustum_planes(view.projection * view.view);
+    const bool sky = clear(render, camera);
 
-    opaque_.clear();
-    transparent_.clear();
-    for (const Renderer* r : render.renderers()) {
-        if (!r->visible() || r->mesh.empty() || !camera.shows_layer(r->game_object().layer())) continue;
-        if (r->game_object().get_component<ParticleSystem>()) continue;  // the particles' look
-        // Outside the view: not drawn.
-        GpuModel& model = meshes_.get(r->mesh);
-        const GpuParts& parts = model.parts_of(r->node, r->mesh);
-        const glm::mat4& to_world = r->transform().local_to_world();
-        const Vec3 centre = Vec3(to_world * Vec4((parts.bounds_min + parts.bounds_max) * 0.5f, 1.f));
-        const float scale = std::max({glm::length(Vec3(to_world[0])), glm::length(Vec3(to_world[1])), glm::length(Vec3(to_world[2]))});
-        if (!sphere_visible(planes, centre, glm::length(parts.bounds_max - parts.bounds_min) * 0.5f * scale)) continue;
-        const float d = glm::length(centre - view.position);
-        const auto& mats = r->shared_materials();
-        bool opaque = parts.has_opaque, transparent = parts.has_transparent;
-        if (parts.stand_in) {
-            opaque = true;
-            transparent = false;
-        } else if (!mats.empty()) {
-            // The renderer's first material decides the pass of every part it colours alone, and
-            // a transparent one makes the model's parts transparent too.
-            const bool t = look_of(mats[0].get(), render).transparent;
-            const bool has_file_materials = !model.materials.empty();
-            opaque = has_file_materials ? parts.has_opaque && !t : !t;
-            transparent = has_file_materials ? parts.has_transparent || t : t;
-        }
-        if (opaque) opaque_.push_back({d, r, nullptr, &parts});
-        if (transparent) transparent_.push_back({d, r, nullptr, &parts});
+    current_ = &lit_[quality_ >= 1 ? 1 : 0];
+    current_->program.use();
+    current_->program.set(current_->u.view_proj, view_proj);
+    current_->program.set(current_->u.camera_pos, view.position);
+    current_->program.set(current_->u.texture, 0);
+    current_->program.set(current_->u.shadow_map, 1);
+    current_->program.set(current_->u.exposure, s.exposure);
+    current_->program.set(current_->u.ambient_sky, linear(s.ambient_light));
+    current_->program.set(current_->u.ambient_ground, linear(s.ambient_ground_light));
+    const bool shadows = want_shadows && shadow_ready_;
+    current_->program.set(current_->u.shadows, shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (shadows) {
+        current_->program.set(current_->u.shadow_matrix, shadow_.lookup());
+        current_->program.set(current_->u.shadow, Vec3(1.f / static_cast<float>(shadow_.size()), std::clamp(s.shadow_strength, 0.f, 1.f),
+                                 std::min(s.shadow_distance, camera.far_clip_plane)));
+        current_->program.set(current_->u.shadow_offset, shadow_.texel() * 1.5f);
+    } else {
+        current_->program.set(current_->u.shadow_offset, 0.f);
     }
-    for (const ParticleSystem* ps : render.particle_systems()) {
-        if (!ps->is_active_and_enabled() || ps->particle_count() == 0 ||
-            !camera.shows_layer(ps->game_object().layer()))
-            continue;
-        transparent_.push_back({glm::length(ps->transform().position() - view.position), nullptr, ps, nullptr});
-    }
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
-    lit_.use();
-    lit_.set(u_.view_proj, view.projection * view.view);
-    lit_.set(u_.camera_pos, view.position);
-    lit_.set(u_.texture, 0);
-    lit_.set(u_.specular, quality_ >= 1 ? 1 : 0);
-    const RenderSettings& s = render.settings();
-    lit_.set(u_.ambient, Vec3(s.ambient_light));
     if (s.fog) {
         const int mode = s.fog_mode == FogMode::linear ? 1 : s.fog_mode == FogMode::exponential ? 2 : 3;
-        lit_.set(u_.fog_mode, mode);
-        lit_.set(u_.fog_color, Vec4(s.fog_color));
-        lit_.set(u_.fog, Vec3(s.fog_density, s.fog_start, s.fog_end));
+        current_->program.set(current_->u.fog_mode, mode);
+        current_->program.set(current_->u.fog_color, Vec4(s.fog_color));
+        current_->program.set(current_->u.fog, Vec3(s.fog_density, s.fog_start, s.fog_end));
     } else {
-        lit_.set(u_.fog_mode, 0);
+        current_->program.set(current_->u.fog_mode, 0);
     }
-    set_lights(render, view);
+    set_lights(render, view, sun, sun_dir);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -283,74 +561,92 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const Item& it : opaque_) draw_renderer(*it.renderer, *it.parts, render, false);
+    for (const Batch& b : batches_) draw_look(*b.mesh, b.look, b.first, b.count, b.pose);
+    double t2 = mark();
+    times_.opaque_ms += t2 - t1;
 
+    if (sky) {
+        sky_.draw(view_proj, view.position, sky_look(render, sun, sun_dir), time_, quality_ >= 1);
+        ++draw_calls_;
+        current_->program.use();
+    }
+    double t3 = mark();
+    times_.sky_ms += t3 - t2;
+
+    for (const ParticleSystem* ps : render.particle_systems()) {
+        if (!ps->is_active_and_enabled() || ps->particle_count() == 0 ||
+            !camera.shows_layer(ps->game_object().layer()))
+            continue;
+        transparent_.push_back({glm::length(ps->transform().position() - view.position), nullptr, MaterialLook{}, 0, ps, nullptr});
+    }
+    std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (const Item& it : transparent_) {
-        if (it.renderer) {
-            draw_renderer(*it.renderer, *it.parts, render, true);
+    for (const Transparent& it : transparent_) {
+        if (it.mesh) {
+            set_blend(it.look);
+            draw_look(*it.mesh, it.look, it.instance, 1, it.pose);
         } else {
             draw_particles(*it.particles, render, view);
-            lit_.use();
+            current_->program.use();
+            glEnable(GL_CULL_FACE);
         }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    times_.transparent_ms += mark() - t3;
 }
 
-void SceneRenderer::clear(RenderSystem& render, const Camera& camera, const CameraView&) {
+bool SceneRenderer::clear(RenderSystem& render, const Camera& camera) {
     const RenderSettings& s = render.settings();
     switch (camera.clear_flags) {
         case CameraClear::nothing:
-            return;
+            return false;
         case CameraClear::depth_only:
             glClear(GL_DEPTH_BUFFER_BIT);
-            return;
+            return false;
         case CameraClear::solid_color:
             break;
         case CameraClear::skybox:
-            if (const Material* sky = s.skybox.get()) {
-                const Color top = sky->has_color("_SkyTint") ? sky->color("_SkyTint") : sky->color();
-                const Color bottom = sky->has_color("_GroundColor") ? sky->color("_GroundColor") : s.fog_color;
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                batch_.begin(glm::mat4(1.f));
-                batch_.set_texture(textures_.white().id);
-                batch_.quad_gradient({Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)},
-                                     {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)},
-                                     {Color(Vec3(bottom), 1.f), Color(Vec3(top), 1.f), Color(Vec3(top), 1.f), Color(Vec3(bottom), 1.f)});
-                batch_.flush();
-                return;
+            if (s.skybox) {
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);  // every colour pixel is drawn by the world or the sky
+                return true;
             }
             break;
     }
     const Color& bg = camera.background_color;
+    glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return false;
 }
 
-void SceneRenderer::set_lights(RenderSystem& render, const CameraView& view) {
-    const Light* sun = nullptr;
+SkyLook SceneRenderer::sky_look(RenderSystem& render, const Light* sun, const Vec3& sun_dir) const {
+    const RenderSettings& s = render.settings();
+    const Material* m = s.skybox.get();
+    SkyLook look;
+    look.top = Vec3(m->has_color("_SkyTint") ? m->color("_SkyTint") : m->color());
+    look.horizon = Vec3(m->has_color("_GroundColor") ? m->color("_GroundColor") : s.fog_color);
+    look.ground = look.horizon * 0.7f;
+    look.sun_direction = sun_dir;
+    look.sun_color = sun ? glm::min(Vec3(sun->color) * std::min(sun->intensity, 1.f), Vec3(1.f)) : Vec3(0.f);
+    look.cloud_cover = s.cloud_cover;
+    look.cloud_color = glm::mix(look.horizon, Vec3(1.f), 0.6f);
+    return look;
+}
+
+void SceneRenderer::set_lights(RenderSystem& render, const CameraView& view, const Light* sun, const Vec3& sun_dir) {
     local_lights_.clear();
-    for (const Light* l : render.lights()) {
-        if (!l->is_active_and_enabled()) continue;
-        if (l->type == LightType::directional) {
-            if (!sun || l->intensity > sun->intensity) sun = l;
-        } else {
+    for (const Light* l : render.lights())
+        if (l->is_active_and_enabled() && l->type != LightType::directional)
             local_lights_.push_back({glm::length(l->transform().position() - view.position), l});
-        }
-    }
-    if (sun) {
-        lit_.set(u_.sun_dir, glm::normalize(sun->transform().rotation() * Vec3(0.f, 0.f, 1.f)));
-        lit_.set(u_.sun_color, Vec3(sun->color) * sun->intensity);
-    } else {
-        lit_.set(u_.sun_dir, Vec3(0.f, -1.f, 0.f));
-        lit_.set(u_.sun_color, Vec3(0.f));
-    }
+    current_->program.set(current_->u.sun_dir, sun_dir);
+    current_->program.set(current_->u.sun_color, sun ? linear(sun->color) * sun->intensity : Vec3(0.f));
     const int max_lights = quality_ >= 1 ? kMaxLights : kLowQualityLights;
     std::sort(local_lights_.begin(), local_lights_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -360,14 +656,14 @@ void SceneRenderer::set_lights(RenderSystem& render, const CameraView& view) {
         const Light& l = *local_lights_[static_cast<std::size_t>(i)].second;
         pos[i] = Vec4(l.transform().position(), l.range);
         const float half = glm::radians(std::clamp(l.spot_angle, 1.f, 179.f) * 0.5f);
-        color[i] = Vec4(Vec3(l.color) * l.intensity, l.type == LightType::spot ? std::cos(half) : -2.f);
+        color[i] = Vec4(linear(l.color) * l.intensity, l.type == LightType::spot ? std::cos(half) : -2.f);
         dir[i] = Vec4(glm::normalize(l.transform().rotation() * Vec3(0.f, 0.f, 1.f)), std::cos(half * 0.8f));
     }
-    lit_.set(u_.light_count, n);
+    current_->program.set(current_->u.light_count, n);
     if (n > 0) {
-        lit_.set_array(u_.light_pos, pos, n);
-        lit_.set_array(u_.light_color, color, n);
-        lit_.set_array(u_.light_dir, dir, n);
+        current_->program.set_array(current_->u.light_pos, pos, n);
+        current_->program.set_array(current_->u.light_color, color, n);
+        current_->program.set_array(current_->u.light_dir, dir, n);
     }
 }
 
@@ -379,15 +675,16 @@ SceneRenderer::MaterialLook SceneRenderer::look_of(const Material* m, RenderSyst
     }
     const std::string_view shader = m->shader();
     // Flashes and smoke carry their strength in a tint of their own.
-    look.color = m->has_color("_TintColor") ? m->color("_TintColor") : m->color();
-    if (m->has_color("_EmissionColor")) look.emissive = Vec3(m->color("_EmissionColor"));
+    const Color c = m->has_color("_TintColor") ? m->color("_TintColor") : m->color();
+    look.color = Vec4(linear(c), c.a);
+    if (m->has_color("_EmissionColor")) look.emissive = linear(m->color("_EmissionColor"));
     const Vec2 tiling = m->main_texture_scale(), offset = m->main_texture_offset();
     look.uv_st = Vec4(tiling, offset);
     look.lit = !(has(shader, "Unlit") || has(shader, "UI") || has(shader, "Sprite") || has(shader, "Particle") ||
                  has(shader, "Skybox"));
     look.additive = has(shader, "Additive");
     look.transparent = look.additive || has(shader, "Transparent") || has(shader, "Fade") ||
-                       has(shader, "Particle") || look.color.a < 0.999f;
+                       has(shader, "Particle") || c.a < 0.999f;
     if (const auto& tex = m->main_texture(); tex && !tex->name.empty()) {
         const GpuTexture& t = textures_.get(tex->name);
         if (tex->width == 0) {
@@ -403,14 +700,10 @@ SceneRenderer::MaterialLook SceneRenderer::look_of(const Material* m, RenderSyst
     return look;
 }
 
-void SceneRenderer::set_blend(const MaterialLook& look) {
-    if (look.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
+// A model file's material: its colours are linear already.
 SceneRenderer::MaterialLook SceneRenderer::look_of(const GpuMaterial& m) {
     MaterialLook look;
-    look.color = m.base_color;
+    look.color = Vec4(m.base_color);
     look.texture = m.texture ? m.texture : textures_.white().id;
     look.emissive = m.emissive;
     look.transparent = m.alpha_mode == AlphaMode::blend;
@@ -419,75 +712,38 @@ SceneRenderer::MaterialLook SceneRenderer::look_of(const GpuMaterial& m) {
     return look;
 }
 
-void SceneRenderer::draw_renderer(const Renderer& r, const GpuParts& parts, RenderSystem& render, bool transparent_pass) {
-    const auto& mats = r.shared_materials();
-    GpuModel& model = meshes_.get(r.mesh);
-    const glm::mat4& to_world = r.transform().local_to_world();
-    // Each part draws with the model's material where it has one, tinted by the renderer's
-    // material of the same slot (the last slot for the rest) when the renderer has any; parts
-    // without a material of their own (the built-in meshes) draw with the renderer's as it is.
-    MaterialLook own;
-    if (!mats.empty()) own = look_of(mats[0].get(), render);
-    const MaterialLook plain = look_of(nullptr, render);
-    // A skinned figure's pose (bones in its model frame) replaces its parts' node transforms.
-    const SkinnedPose* pose = r.game_object().get_component<SkinnedPose>();
-    const std::span<const glm::mat4> bones = pose ? pose->joint_matrices() : std::span<const glm::mat4>();
-    for (const GpuPart& part : parts.parts) {
-        const bool has_file = part.material >= 0 && static_cast<std::size_t>(part.material) < model.materials.size();
-        MaterialLook look = has_file ? look_of(model.materials[static_cast<std::size_t>(part.material)]) : plain;
-        if (parts.stand_in) {
-            look = plain;
-            look.texture = textures_.stand_in().id;
-        } else if (!mats.empty()) {
-            const std::size_t slot = std::min(static_cast<std::size_t>(std::max(part.material, 0)), mats.size() - 1);
-            const MaterialLook tint = slot == 0 ? own : look_of(mats[slot].get(), render);
-            if (has_file) {
-                look.color *= tint.color;
-                if (tint.own_texture) {
-                    look.texture = tint.texture;
-                    look.uv_st = tint.uv_st;
-                }
-                look.emissive += tint.emissive;
-                look.lit = tint.lit;
-                look.additive = tint.additive;
-                look.transparent = look.transparent || tint.transparent;
-            } else {
-                look = tint;
-            }
-        }
-        if (look.transparent != transparent_pass) continue;
-        if (transparent_pass) set_blend(look);
-        const GpuMesh& mesh = parts.stand_in ? meshes_.get("cube").meshes[0]
-                                             : model.meshes[static_cast<std::size_t>(part.mesh)];
-        if (!mesh.index_count) continue;
-        const bool skinned = mesh.skinned && !bones.empty() && bones.size() <= kMaxBones;
-        const glm::mat4 m = skinned ? to_world : to_world * part.to_model;
-        lit_.set(u_skinned_, skinned ? 1 : 0);
-        if (skinned) glUniformMatrix4fv(u_bones_, static_cast<GLsizei>(bones.size()), GL_FALSE, &bones[0][0][0]);
-        lit_.set(u_.model, m);
-        lit_.set(u_.normal_matrix, normal_matrix(m));
-        lit_.set(u_.uv_st, look.uv_st);
-        lit_.set(u_.color, Vec4(look.color));
-        lit_.set(u_.emissive, look.emissive);
-        lit_.set(u_.alpha_cutoff, look.alpha_cutoff);
-        lit_.set(u_.lit, look.lit ? 1 : 0);
-        if (look.double_sided) glDisable(GL_CULL_FACE);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, look.texture);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-        glBindVertexArray(0);
-        if (look.double_sided) glEnable(GL_CULL_FACE);
-        ++draw_calls_;
-    }
+void SceneRenderer::set_blend(const MaterialLook& look) {
+    if (look.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void SceneRenderer::set_pose(const ShaderProgram& program, int skinned, int bones, const SkinnedPose* pose) {
+    program.set(skinned, pose ? 1 : 0);
+    if (!pose) return;
+    const std::span<const glm::mat4> m = pose->joint_matrices();
+    if (bones >= 0) glUniformMatrix4fv(bones, static_cast<GLsizei>(m.size()), GL_FALSE, &m[0][0][0]);
+}
+
+void SceneRenderer::draw_look(const GpuMesh& mesh, const MaterialLook& look, int first, int count,
+                              const SkinnedPose* pose) {
+    set_pose(current_->program, current_->u.skinned, current_->u.bones, pose);
+    current_->program.set(current_->u.uv_st, look.uv_st);
+    current_->program.set(current_->u.color, look.color);
+    current_->program.set(current_->u.emissive, look.emissive);
+    current_->program.set(current_->u.alpha_cutoff, look.alpha_cutoff);
+    current_->program.set(current_->u.lit, look.lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, look.texture);
+    if (look.double_sided) glDisable(GL_CULL_FACE);
+    draw_instances(mesh, first, count);
+    if (look.double_sided) glEnable(GL_CULL_FACE);
+}
 void SceneRenderer::draw_particles(const ParticleSystem& ps, RenderSystem& render, const CameraView& view) {
     const Renderer* look_r = ps.game_object().get_component<Renderer>();
     const Material* m = look_r && !look_r->shared_materials().empty() ? look_r->shared_materials()[0].get() : nullptr;
     MaterialLook look = look_of(m, render);
     if (!m || !m->main_texture()) look.texture = textures_.get("particle").id;
     set_blend(look);
+    glDisable(GL_CULL_FACE);  // the quads face the camera whichever way they wind
     batch_.begin(view.projection * view.view);
     batch_.set_texture(look.texture);
     const int step = quality_ >= 1 ? 1 : 2;

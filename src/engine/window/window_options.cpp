@@ -28,6 +28,8 @@ bool take_options(std::vector<std::string>& args, WindowOptions& out, std::strin
         const std::string& a = args[i];
         if (a == "--fullscreen") {
             parsed.fullscreen = true;
+        } else if (a == "--stats") {
+            parsed.stats = true;
         } else if (a == "--window" || a == "--screenshot") {
             if (i + 1 >= args.size()) {
                 error = a == "--window" ? "--window needs a size such as 1280x720" : "--screenshot needs a file";

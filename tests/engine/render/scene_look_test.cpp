@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -69,6 +71,21 @@ TEST_F(EngineTest, QualityLevelIsSettableWithinItsRange) {
     EXPECT_EQ(cap.count("quality level"), 2);
     EXPECT_TRUE(q.set_level(1));
     EXPECT_EQ(q.level_name(), "High");
+}
+
+TEST_F(EngineTest, RenderScaleCapsThePixelsPerPointWithinItsRange) {
+    QualitySettings& q = render_system().quality();
+    EXPECT_FLOAT_EQ(q.pixels_per_point(3.f), 1.5f);
+    EXPECT_FLOAT_EQ(q.pixels_per_point(1.f), 1.f);
+    EXPECT_FLOAT_EQ(q.pixels_per_point(0.f), 1.f) << "a device that reports no scale draws its points";
+    LogCapture cap;
+    EXPECT_FALSE(q.set_render_scale(0.f));
+    EXPECT_FALSE(q.set_render_scale(5.f));
+    EXPECT_FALSE(q.set_render_scale(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(cap.count("render scale"), 3);
+    EXPECT_TRUE(q.set_render_scale(3.f));
+    EXPECT_FLOAT_EQ(q.pixels_per_point(3.f), 3.f);
+    EXPECT_FLOAT_EQ(q.pixels_per_point(2.f), 2.f);
 }
 
 TEST_F(EngineTest, LightsAreListedWhileOn) {

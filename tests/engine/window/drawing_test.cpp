@@ -69,8 +69,9 @@ TEST_F(WindowTest, RedCubeInFrontOfBlueBackground) {
     frames(3);
     const Rgb centre = at(kWidth / 2, kHeight / 2);
     EXPECT_GT(centre.r, 120) << "centre " << centre.r << "," << centre.g << "," << centre.b;
-    EXPECT_LT(centre.g, 30);
-    EXPECT_LT(centre.b, 30);
+    // Red, with at most a faint white highlight from the sun.
+    EXPECT_LT(centre.g, centre.r / 3);
+    EXPECT_LT(centre.b, centre.r / 3);
     EXPECT_TRUE(near(at(0, 0), 0, 0, 255));
     EXPECT_TRUE(near(at(kWidth - 1, kHeight - 1), 0, 0, 255));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -103,7 +104,7 @@ TEST_F(WindowTest, FogDarkensTheFarCube) {
 TEST_F(WindowTest, LowQualityDrawsFewerLights) {
     load([](Scene&, Engine& e) {
         camera(e, {0.f, 0.f, 0.f, 1.f});
-        render_settings().ambient_light = {0.f, 0.f, 0.f, 1.f};
+        render_settings().ambient_light = render_settings().ambient_ground_light = {0.f, 0.f, 0.f, 1.f};
         Renderer& wall = cube(e, "Wall", {0.f, 0.f, 3.f}, {1.f, 1.f, 1.f, 1.f});
         wall.shared_material()->set_shader("Standard");
         wall.transform().set_local_scale(Vec3(4.f));

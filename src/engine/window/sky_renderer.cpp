@@ -1,0 +1,102 @@
+#include "engine/window/sky_renderer.h"
+
+#include "engine/window/gl.h"
+
+namespace vt::window {
+namespace {
+
+constexpr const char* kSkySource = R"(
+#ifdef VERTEX
+out vec2 v_ndc;
+void main() {
+    // One triangle over the whole screen, on the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+#else
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_camera;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform float u_cloud_cover;
+uniform vec3 u_cloud_color;
+uniform float u_time;
+uniform int u_clouds;
+layout(location = 0) out vec4 o_color;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+void main() {
+    vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_camera);
+    float h = dir.y;
+    float up = 1.0 - max(1.0 - h, 0.0) * max(1.0 - h, 0.0) * max(1.0 - h, 0.0);
+    vec3 c = h >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_ground, clamp(-h * 6.0, 0.0, 1.0));
+    float s = dot(dir, -u_sun_dir);
+    float glow = pow(max(s, 0.0), 48.0) * 0.35 + pow(max(s, 0.0), 6.0) * 0.08;
+    float disc = smoothstep(0.99955, 0.99975, s);
+    float shade = 1.0;
+    if (u_clouds != 0 && h > 0.0) {
+        // A cloud deck overhead: the direction's point on a plane above, drifting with the wind.
+        vec2 uv = dir.xz / (h + 0.08) * 1.6 + vec2(u_time * 0.012, u_time * 0.004);
+        float n = noise(uv) * 0.55 + noise(uv * 2.3 + 5.2) * 0.3 + noise(uv * 5.1 + 1.7) * 0.15;
+        float cover = smoothstep(1.0 - u_cloud_cover, 1.15 - u_cloud_cover * 0.5, n) * smoothstep(0.0, 0.12, h);
+        c = mix(c, u_cloud_color * (0.85 + 0.15 * n), cover * 0.85);
+        shade = 1.0 - cover * 0.8;
+    }
+    if (h > -0.02) c += u_sun_color * (glow + disc * 2.0) * shade;
+    o_color = vec4(min(c, vec3(1.0)), 1.0);
+}
+#endif
+)";
+
+}  // namespace
+
+SkyRenderer::~SkyRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool SkyRenderer::build(const char* glsl_version) {
+    if (!program_.build("sky", glsl_version, kSkySource)) return false;
+    u_ = {program_.uniform("u_inv_view_proj"), program_.uniform("u_camera"),     program_.uniform("u_top"),
+          program_.uniform("u_horizon"),       program_.uniform("u_ground"),     program_.uniform("u_sun_dir"),
+          program_.uniform("u_sun_color"),     program_.uniform("u_cloud_cover"), program_.uniform("u_cloud_color"),
+          program_.uniform("u_time"),          program_.uniform("u_clouds")};
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+void SkyRenderer::draw(const glm::mat4& view_proj, const Vec3& camera, const SkyLook& look, float time, bool clouds) {
+    if (!program_.valid()) return;
+    program_.use();
+    program_.set(u_.inv_view_proj, glm::inverse(view_proj));
+    program_.set(u_.camera, camera);
+    program_.set(u_.top, look.top);
+    program_.set(u_.horizon, look.horizon);
+    program_.set(u_.ground, look.ground);
+    program_.set(u_.sun_dir, look.sun_direction);
+    program_.set(u_.sun_color, look.sun_color);
+    program_.set(u_.cloud_cover, look.cloud_cover);
+    program_.set(u_.cloud_color, look.cloud_color);
+    program_.set(u_.time, time);
+    program_.set(u_.clouds, clouds && look.cloud_cover > 0.f ? 1 : 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace vt::window
