@@ -7,6 +7,7 @@
 #include "engine/render/asset_fields.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/store.h"
+#include "game/environment/weather_look.h"
 #include "game/progress/progress_keys.h"
 
 namespace vt::game {
@@ -41,6 +42,8 @@ void WeatherSystem::awake() {
             fog_sky_and_camera(FogSnow);
         }
         set_all(ZombieObjects, false);
+        light_the_scene("snow", false);
+        if (high) look.fog_density = weather_look("snow")->haze_density;
     } else if (weather == static_cast<int>(WeatherCode::Zombie)) {
         dress_ground(Zombie, kZombieTiling);
         tag_ground(kDirtTag);
@@ -51,15 +54,42 @@ void WeatherSystem::awake() {
             fog_sky_and_camera(FogZombie);
             look.fog_density = kZombieFogDensity;
         }
+        light_the_scene("zombie", false);
     } else {
         dress_ground(Forest, kForestTiling);
         tag_ground(kGrassTag);
         if (high) set_all(ForestObjects, true);
         set_all(SnowObjects, false);
         set_all(ZombieObjects, false);
-        look.fog = false;
         look.skybox = Skybox;
         if (Camera* cam = MainRenderCamera.get()) cam->clear_flags = CameraClear::skybox;
+        light_the_scene(Look, true);
+    }
+}
+
+void WeatherSystem::light_the_scene(std::string_view look_name, bool haze) {
+    std::optional<WeatherLook> found = weather_look(look_name);
+    if (!found) {
+        logf("'{}': WeatherSystem has no look named '{}'; lit as day", game_object().name(), std::string(look_name));
+        found = weather_look("day");
+    }
+    const WeatherLook& l = *found;
+    RenderSettings& look = render_settings();
+    look.ambient_light = l.ambient_sky;
+    look.ambient_ground_light = l.ambient_ground;
+    look.exposure = l.exposure;
+    look.shadow_strength = l.shadow_strength;
+    look.shadow_distance = l.shadow_distance;
+    look.cloud_cover = l.cloud_cover;
+    if (haze) {
+        look.fog = true;
+        look.fog_mode = FogMode::exponential_squared;
+        look.fog_color = l.haze;
+        look.fog_density = l.haze_density;
+    }
+    if (Light* sun = Sun.get()) {
+        sun->color = l.sun;
+        sun->intensity = l.sun_intensity;
     }
 }
 

@@ -9,12 +9,20 @@
 //   zombie   Zombie, 100              forest and snow off              zombie on, fog FogZombie at
 //                                                                      density 0.05, no sky, background
 //   forest   Forest, 15               snow and zombie off              forest on
-//                                     fog off and the Skybox sky at every quality
+//                                     the Skybox sky and the look's haze at every quality
 //
 // The ground's shared material is retextured: every renderer sharing it changes with it. An
 // untagged ground ("Untagged") is tagged for the player's footsteps and the impacts: "Snow" under
 // snow, "Grass" in the forest, "Dirt" for the zombie night's mud.
+//
+// The light follows the weather's look (weather_look.h): "snow" and "zombie" for those weathers,
+// the map's own Look ("day", "forest", "night" or "dusk") for forest weather. It sets the sun's
+// colour and strength (the Sun light, else none), the ambient light, the exposure, the shadows
+// and the clouds; in forest weather its haze is the fog and the sky's horizon. An unknown Look is
+// logged and the map is lit as "day".
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -23,6 +31,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -34,7 +43,7 @@ public:
     static constexpr float kSnowTiling = 150.f;
     static constexpr float kZombieTiling = 100.f;
     static constexpr float kForestTiling = 15.f;
-    static constexpr float kZombieFogDensity = 0.05f;
+    static constexpr float kZombieFogDensity = 0.03f;
 
     std::shared_ptr<Material> Skybox;
     Ref<Camera> MainRenderCamera;
@@ -48,6 +57,8 @@ public:
     std::vector<Ref<GameObject>> ForestObjects;
     std::vector<Ref<GameObject>> ZombieObjects;
     std::int32_t CurrentActiveQuality = 0;
+    std::string Look = "day";
+    Ref<Light> Sun;
 
     // The scene's weather (the cached GlobalRefrence), searched for once when none is cached or
     // the cached one is gone; nullptr when the scene has none.
@@ -59,7 +70,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(WeatherSystem, (),
                          (Skybox, MainRenderCamera, Ground, Forest, Snow, Zombie, FogSnow, FogZombie, SnowObjects,
-                          ForestObjects, ZombieObjects, CurrentActiveQuality),
+                          ForestObjects, ZombieObjects, CurrentActiveQuality, Look, Sun),
                          (), ())
 
 private:
@@ -70,6 +81,7 @@ private:
     void dress_ground(const std::shared_ptr<Texture>& texture, float tiling);
     void tag_ground(const char* tag);
     void fog_sky_and_camera(const Color& colour);
+    void light_the_scene(std::string_view look_name, bool haze);
 };
 
 }  // namespace vt::game

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/store.h"
 #include "game/environment/lerp_cam.h"
 #include "game/gameplay/set_camera_flags.h"
+#include "game/environment/weather_look.h"
 #include "game/environment/weather_system.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/progress/progress_keys.h"
@@ -31,11 +33,13 @@ protected:
 
     void SetUp() override { set_store(Store::open_in_memory()); }
 
-    void build(int stored_weather, int quality) {
+    Light* sun = nullptr;
+
+    void build(int stored_weather, int quality, const char* look = "day") {
         store().delete_all();
         store().set_int(keys::CurrentWeather, stored_weather);
         store().set_int(keys::Quality, quality);
-        load([this](Scene&, Engine& e) {
+        load([this, look](Scene&, Engine& e) {
             auto* gm = e.create_object("GamePlay").add_component<GamePlayManager>();
             gm->ActionCamLayerMask = LayerMask(1u << 5);
             camera = e.create_object("Main Camera").add_component<Camera>();
@@ -47,6 +51,10 @@ protected:
             host.set_active(false);
             weather = host.add_component<WeatherSystem>();
             weather->MainRenderCamera = camera;
+            weather->Look = look;
+            sun = e.create_object("Sun").add_component<Light>();
+            sun->type = LightType::directional;
+            weather->Sun = sun;
             weather->Ground = ground;
             weather->Snow = std::make_shared<Texture>();
             weather->Forest = std::make_shared<Texture>();
@@ -90,12 +98,13 @@ TEST_F(WeatherTest, TheStoredWeatherAndQualityDressTheMap) {
         CameraClear clear;
         Color background;
     } cases[] = {
-        {1, 0, "forest", 15, "forest", false, 0.01f, true, CameraClear::skybox, kAuthored},
-        {7, 1, "forest", 15, "forest", false, 0.01f, true, CameraClear::skybox, kAuthored},
+        // Forest weather: the day look's haze (the sky's horizon) at every quality.
+        {1, 0, "forest", 15, "forest", true, 0.006f, true, CameraClear::skybox, kAuthored},
+        {7, 1, "forest", 15, "forest", true, 0.006f, true, CameraClear::skybox, kAuthored},
         {0, 0, "snow", 150, "", false, 0.01f, false, CameraClear::skybox, kAuthored},
-        {0, 1, "snow", 150, "snow", true, 0.01f, false, CameraClear::solid_color, kSnowFog},
+        {0, 1, "snow", 150, "snow", true, 0.012f, false, CameraClear::solid_color, kSnowFog},
         {2, 0, "zombie", 100, "", false, 0.01f, false, CameraClear::skybox, kAuthored},
-        {2, 2, "zombie", 100, "zombie", true, 0.05f, false, CameraClear::solid_color, kZombieFog},
+        {2, 2, "zombie", 100, "zombie", true, 0.03f, false, CameraClear::solid_color, kZombieFog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "weather " << c.weather << " quality " << c.quality);
@@ -110,7 +119,7 @@ TEST_F(WeatherTest, TheStoredWeatherAndQualityDressTheMap) {
         EXPECT_EQ(look.fog, c.fog);
         EXPECT_FLOAT_EQ(look.fog_density, c.density);
         EXPECT_EQ(look.skybox != nullptr, c.sky);
-        if (c.fog) {
+        if (c.fog && c.clear == CameraClear::solid_color) {
             EXPECT_EQ(look.fog_color, c.background);
         }
         EXPECT_EQ(camera->clear_flags, c.clear);
@@ -118,6 +127,35 @@ TEST_F(WeatherTest, TheStoredWeatherAndQualityDressTheMap) {
         // The ground's tag chooses the player's footsteps.
         const char* tag = std::string(c.texture) == "snow" ? "Snow" : std::string(c.texture) == "forest" ? "Grass" : "Dirt";
         EXPECT_EQ(engine.find("Ground")->tag(), tag);
+    }
+}
+
+TEST_F(WeatherTest, TheLookLightsThePlaceByWeatherAndTheMapsOwnLook) {
+    struct Case {
+        int weather;
+        const char* map_look;
+        const char* expected;  // the look that lights it
+        int logged;
+    } cases[] = {
+        {1, "night", "night", 0}, {1, "dusk", "dusk", 0}, {0, "night", "snow", 0},
+        {2, "day", "zombie", 0},  {1, "nowhere", "day", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "weather " << c.weather << " look " << c.map_look);
+        LogCapture cap;
+        build(c.weather, 1, c.map_look);
+        const WeatherLook expected = *weather_look(c.expected);
+        const RenderSettings& look = render_settings();
+        EXPECT_EQ(sun->color, expected.sun);
+        EXPECT_FLOAT_EQ(sun->intensity, expected.sun_intensity);
+        EXPECT_EQ(look.ambient_light, expected.ambient_sky);
+        EXPECT_EQ(look.ambient_ground_light, expected.ambient_ground);
+        EXPECT_FLOAT_EQ(look.shadow_distance, expected.shadow_distance);
+        EXPECT_FLOAT_EQ(look.cloud_cover, expected.cloud_cover);
+        if (c.weather == 1) {
+            EXPECT_EQ(look.fog_color, expected.haze) << "the haze is the sky's horizon";
+        }
+        EXPECT_EQ(cap.count("no look named"), c.logged);
     }
 }
 
