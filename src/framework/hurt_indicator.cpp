@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_layout.h"
 #include "framework/player_agent.h"
 
 namespace vt {
@@ -33,6 +34,12 @@ void HurtIndicator::update() {
     const Vec3 local = glm::inverse(body->transform().rotation()) * body->last_hurt_direction();
     angle_ = -std::atan2(local.x, local.z) * kRad2Deg;  // to the right is clockwise on screen
     transform().set_local_rotation(glm::angleAxis(angle_ * kDeg2Rad, kVecForward));
+    if (RectLayout* r = get_component<RectLayout>())
+        if (const RectLayout* parent = r->parent_rect_layout()) {
+            const Vec2 half = parent->size() * 0.5f * edgeShare;
+            const float a = angle_ * kDeg2Rad;
+            r->set_anchored_position({-std::sin(a) * half.x, std::cos(a) * half.y});
+        }
 }
 
 }  // namespace vt

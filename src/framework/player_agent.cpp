@@ -86,9 +86,11 @@ void PlayerAgent::ApplyDamageFrom(float damage, const Vec3& attacker_position) {
     if (hurt_hook_) hurt_hook_(*this, last_hurt_direction_, damage);
 }
 
-void PlayerAgent::UpdateHitTime() {
+void PlayerAgent::UpdateHitTime() { report_hit(false); }
+
+void PlayerAgent::report_hit(bool killed) {
     last_hit_time_ = engine().time().unscaled_time();
-    if (hitMarker) hitMarker->Show();
+    if (hitMarker) hitMarker->show(killed);
 }
 
 InventoryWeapon* PlayerAgent::current_weapon() const { return inventory ? inventory->current() : nullptr; }

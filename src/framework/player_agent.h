@@ -88,8 +88,10 @@ public:
     void ApplyDamage(float damage);
     // The entry for every hit with an attacker: enemy shots, melee, explosions.
     void ApplyDamageFrom(float damage, const Vec3& attacker_position);
-    // Shows the hit marker (the weapon calls it after every damage it hands over).
+    // Shows the hit marker (the weapon calls it after every damage it hands over); `killed` when
+    // the damage killed its target, which turns the marker red.
     void UpdateHitTime();
+    void report_hit(bool killed);
 
     void set_damage_rule(DamageRule rule) { damage_rule_ = std::move(rule); }
     bool has_damage_rule() const { return static_cast<bool>(damage_rule_); }

@@ -21,6 +21,7 @@
 #include "framework/cam_and_weap_anims.h"
 #include "framework/hit_marker.h"
 #include "framework/hurt_indicator.h"
+#include "framework/low_health_vignette.h"
 #include "framework/on_screen_controls.h"
 #include "framework/player_avatar.h"
 #include "player_fixture.h"
@@ -65,8 +66,21 @@ TEST_F(PlayerTest, TheAmmoReadOutAndTheHitMarker) {
     body->UpdateHitTime();
     frames(1);
     EXPECT_TRUE(marker->showing());
+    EXPECT_FALSE(marker->showing_kill());
     frames(30);
     EXPECT_FALSE(marker->showing());
+    // A kill turns it red; a plain hit right after keeps the red for the kill's time.
+    auto* cross = marker->get_component<Graphic>();
+    body->report_hit(true);
+    frames(1);
+    EXPECT_TRUE(marker->showing_kill());
+    EXPECT_EQ(Vec3(cross->color), Vec3(marker->killColor));
+    body->report_hit(false);
+    frames(1);
+    EXPECT_TRUE(marker->showing_kill());
+    frames(40);
+    EXPECT_FALSE(marker->showing());
+    EXPECT_EQ(cross->color.a, 0.f);
 }
 
 TEST_F(PlayerTest, TheFirstWeaponComesFromTheSlotHook) {
@@ -333,8 +347,35 @@ TEST_F(PlayerTest, AHitFromTheSideFlashesACueTowardsTheAttacker) {
     frames(1);
     EXPECT_GT(image->color.a, 0.5f);
     EXPECT_NEAR(cue->cue_angle(), -90.f, 0.5f);
+    // At the right edge of the HUD, level with the crosshair.
+    if (RectLayout* r = cue->get_component<RectLayout>(); r && r->parent_rect_layout()) {
+        const Vec2 half = r->parent_rect_layout()->size() * 0.5f;
+        EXPECT_NEAR(r->anchored_position().x, half.x * cue->edgeShare, 1.f);
+        EXPECT_NEAR(r->anchored_position().y, 0.f, 1.f);
+    }
     frames(70);
     EXPECT_EQ(image->color.a, 0.f);
+}
+
+TEST_F(PlayerTest, TheVignetteShowsOnlyAtLowHealthAndDeepensAsItFalls) {
+    auto* vignette = engine.find_object_of_type<LowHealthVignette>();
+    ASSERT_NE(vignette, nullptr);
+    auto* image = vignette->get_component<Graphic>();
+    struct Row {
+        float share;  // of full health
+        bool shown;
+    };
+    float last = 0.f;
+    for (Row r : {Row{1.f, false}, Row{0.4f, false}, Row{0.3f, true}, Row{0.1f, true}, Row{0.f, false}}) {
+        body->hitPoints = PlayerAgent::kFullHealth * r.share;
+        frames(1);
+        EXPECT_EQ(image->color.a > 0.f, r.shown) << r.share;
+        EXPECT_FLOAT_EQ(image->color.a, vignette->strength()) << r.share;
+        if (r.shown) {
+            EXPECT_GT(vignette->strength(), last * 0.9f) << "lower health shows at least as strong, give or take the pulse";
+            last = vignette->strength();
+        }
+    }
 }
 
 TEST_F(PlayerTest, KeysAndTheWheelSwitchWeapons) {

@@ -41,6 +41,26 @@ ImageData checker(int size, int squares, std::uint32_t a, std::uint32_t b) {
     return img;
 }
 
+// A white picture whose alpha is `coverage` (0..1) at each pixel's centre, x and y from -1 to 1
+// across it (y up).
+template <class F>
+ImageData white_mask(int w, int h, F coverage) {
+    ImageData img = filled(w, h, 0xFFFFFF00u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.f - 1.f;
+            const float v = 1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.f;
+            const float a = std::clamp(coverage(u, v), 0.f, 1.f);
+            set(img, x, y, 0xFFFFFF00u | static_cast<std::uint32_t>(a * 255.f + 0.5f));
+        }
+    return img;
+}
+
+float smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
 }  // namespace
 
 std::uint32_t ImageData::pixel(int x, int y) const {
@@ -77,6 +97,31 @@ std::optional<ImageData> builtin_image(std::string_view name) {
                 set(img, x, y, 0xFFFFFF00u | static_cast<std::uint32_t>(t * t * 255.f));
             }
         return img;
+    }
+    if (n == "vignette")  // clear in the middle, deepening towards the edges and corners
+        return white_mask(128, 128, [](float u, float v) { return smooth(0.55f, 1.35f, std::sqrt(u * u + v * v)); });
+    if (n == "hurt_arc") {
+        // A band along a circle whose centre lies below the picture, thick in the middle and
+        // tapering to nothing at both ends: the outside of the arc is the picture's top.
+        return white_mask(256, 64, [](float u, float v) {
+            const float cx = 0.f, cy = -5.f;  // in half-heights of the picture, stretched 4:1
+            const float x = u * 4.f - cx, y = v - cy;
+            const float r = std::sqrt(x * x + y * y), angle = std::atan2(x, y);
+            const float along = 1.f - smooth(0.35f, 0.68f, std::abs(angle));
+            const float thick = 0.45f * along;
+            const float across = 1.f - smooth(thick * 0.6f, thick + 0.08f, std::abs(r - 5.3f));
+            return across * along;
+        });
+    }
+    if (n == "hit_cross") {
+        // Four short diagonal strokes around an open centre.
+        return white_mask(64, 64, [](float u, float v) {
+            const float au = std::abs(u), av = std::abs(v);
+            const float along = (au + av) * 0.70710678f;     // distance from the centre along a diagonal
+            const float off = std::abs(au - av) * 0.70710678f;  // distance from the diagonal
+            const float stroke = 1.f - smooth(0.07f, 0.13f, off);
+            return stroke * smooth(0.3f, 0.36f, along) * (1.f - smooth(0.9f, 0.98f, along));
+        });
     }
     return std::nullopt;
 }

@@ -4,7 +4,10 @@
 // screenshots.
 //
 // Built-in textures (names case-insensitive): "white", "black", "grey", "checker" (8 x 8 squares,
-// light and dark grey), "noise" (seeded grey noise), "particle" (a soft white disc).
+// light and dark grey), "noise" (seeded grey noise), "particle" (a soft white disc), and the HUD's
+// white masks, tinted where they are used: "vignette" (clear middle, deepening to the edges),
+// "hurt_arc" (a band along a circle, thick in the middle, tapering to both ends, its outside at
+// the top) and "hit_cross" (four short diagonal strokes around an open centre).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -38,6 +38,9 @@ void FreezeScene::Freeze() {
 void FreezeScene::DisableUIForActionCam() {
     if (CanvasGroupManager* g = UI_1.get()) g->DeactiveGroup();
     if (CanvasGroupManager* g = UI_2.get()) g->DeactiveGroup();
+    // The player's own HUD (crosshair, hit marker, hurt cue, ammo) would sit over the shot.
+    if (PlayerAgent* body = Player.get())
+        if (GameObject* hud = body->hudCanvas.get()) hud->set_active(false);
 }
 
 void FreezeScene::CustomFire() {

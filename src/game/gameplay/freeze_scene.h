@@ -1,6 +1,6 @@
 #pragma once
 // The still missions' slow-motion finish, from the moment the armed shot hits: it freezes the
-// target in its pose, hides the HUD, switches to the action camera and slows time further as the
+// target in its pose, hides the HUD (the UI groups and the player's own HUD canvas), switches to the action camera and slows time further as the
 // camera bullet closes in on the target:
 //
 //   bullet-to-target distance   bullet-time speed

@@ -213,7 +213,7 @@ private:
     // The still missions' finish: the armed shot's hit on an enemy box. False when not armed.
     bool start_action_shot(GameObject& struck);
     Routine Flasher();
-    void notify_hit();
+    void notify_hit(bool killed = false);
     void mark_ready(bool& may_shoot);
     void end_burst();
 

@@ -78,8 +78,8 @@ Vec3 toward_struck_box(const FreezeScene& finish, const Vec3& from, const Vec3& 
 
 }  // namespace
 
-void WeaponBehavior::notify_hit() {
-    if (PlayerAgent* agent = rt_.links.agent.get()) agent->UpdateHitTime();
+void WeaponBehavior::notify_hit(bool killed) {
+    if (PlayerAgent* agent = rt_.links.agent.get()) agent->report_hit(killed);
 }
 
 // ----- one pellet -------------------------------------------------------------------------------
@@ -244,11 +244,12 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, 
             if (NpcHealth* npc = struck.get_component<NpcHealth>())
                 if (NpcBrain* brain = struck.get_component<NpcBrain>(); brain && brain->enabled()) {
                     npc->ApplyDamage(damageAmt, directionArg, cam_pos, &transform(), true, false, nullptr, 0.f);
-                    notify_hit();
+                    notify_hit(npc->dead);
                 }
             if (NpcHitZone* zone = struck.get_component<NpcHitZone>(); zone && zone->brain_enabled()) {
                 zone->ApplyDamage(damageAmt, directionArg, cam_pos, &transform(), true, false);
-                notify_hit();
+                const NpcHealth* health = zone->health();
+                notify_hit(health && health->dead);
             }
             break;
         case kBreakableLayer:
@@ -274,7 +275,8 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, 
             } else if (AiHitBox* box = struck.get_component<AiHitBox>()) {
                 if (!start_action_shot(struck)) {
                     box->DamageByPlayer(damageAmt);
-                    notify_hit();
+                    const AiHealth* health = box->enemy_health();
+                    notify_hit(health && health->dead());
                 }
             }
             break;

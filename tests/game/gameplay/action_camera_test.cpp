@@ -142,6 +142,14 @@ TEST_F(FinishTest, TheFinishIsAimedAtTheTargetStillAliveNotAtABodyListedAfterIt)
     EXPECT_EQ(finish->TargetEnemy.get(), targets[1]);
 }
 
+TEST_F(FinishTest, TheKillCameraHidesThePlayersHud) {
+    build(Mode::Still);
+    GameObject& hud = engine.create_object("HUD");
+    body()->hudCanvas = &hud;
+    finish->DisableUIForActionCam();
+    EXPECT_FALSE(hud.active_self());
+}
+
 TEST_F(FinishTest, OtherModesNeverArm) {
     build(Mode::Campaign);
     counter->EnemyGotKillHandler();
