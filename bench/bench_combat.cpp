@@ -150,7 +150,9 @@ struct FiringRange {
         vt::GameObject& f = engine.create_object("Effects");
         f.set_active(false);
         fx = f.add_component<vt::ImpactEffects>();
-        fx->defaultSurface = {"", 0, -1, 1};
+        fx->defaultSurface = vt::ImpactEffects::SurfaceEffect{};
+        fx->defaultSurface.impactPoolIndex = 0;
+        fx->defaultSurface.markPoolIndex = 1;
         fx->tracerPoolIndex = 2;
         f.set_active(true);
         shooter = &engine.create_object("Shooter");

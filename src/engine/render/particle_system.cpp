@@ -59,9 +59,12 @@ void ParticleSystem::spawn(int count) {
         const Vec3 dir = rotation * Vec3(sin_theta * std::cos(phi), sin_theta * std::sin(phi), cos_theta);
         Particle p;
         p.position = origin;
-        p.velocity = dir * start_speed;
+        const float speed_share = std::clamp(speed_spread, 0.f, 1.f), size_share = std::clamp(size_spread, 0.f, 1.f);
+        p.velocity = dir * start_speed * (speed_share > 0.f ? rng_.range(1.f - speed_share, 1.f + speed_share) : 1.f);
         p.color = start_color;
-        p.size = start_size;
+        p.start_alpha = start_color.a;
+        p.start_size = start_size * (size_share > 0.f ? rng_.range(1.f - size_share, 1.f + size_share) : 1.f);
+        p.size = p.start_size;
         p.lifetime = std::max(start_lifetime, 0.f);
         particles_.push_back(p);
     }
@@ -79,6 +82,9 @@ void ParticleSystem::simulate(float dt) {
         }
         p.velocity += gravity;
         p.position += p.velocity * dt;
+        const float t = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
+        p.size = p.start_size * (1.f + (end_size - 1.f) * t);
+        p.color.a = p.start_alpha * (1.f + (end_alpha - 1.f) * t);
         ++i;
     }
     if (!is_emitting()) return;

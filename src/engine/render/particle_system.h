@@ -3,6 +3,10 @@
 // at time scale 0). Particles start at the object's position and fly out in a cone around its
 // forward. Its look (material and tint) is the Renderer on the same object.
 //
+// Over its life a particle's size goes from start_size to start_size * end_size and its alpha
+// from the start colour's to that times end_alpha; speed_spread and size_spread (0..1) vary each
+// particle's start speed and size by up to that share, from the seeded generator.
+//
 // Playing emits rate_over_time particles per second; a system that is not looping stops emitting
 // after `duration` seconds. emit(n) adds n particles at once whether or not the system plays.
 // The particle store is sized once to max_particles (capped at kMaxParticles), so simulation does
@@ -24,6 +28,8 @@ struct Particle {
     Vec3 velocity{0.f};
     Color color{1.f};
     float size = 1.f;
+    float start_size = 1.f;
+    float start_alpha = 1.f;
     float age = 0.f;
     float lifetime = 1.f;
 };
@@ -44,6 +50,10 @@ public:
     int max_particles = 1000;  // at most kMaxParticles (a scene that asks more is refused)
     float rate_over_time = 10.f;  // the constant emission rate, particles per second
     float shape_angle = 25.f;     // half-angle of the emission cone, degrees (180: every direction)
+    float end_size = 1.f;         // size at the end of life, times the start size
+    float end_alpha = 1.f;        // alpha at the end of life, times the start alpha
+    float speed_spread = 0.f;
+    float size_spread = 0.f;
     std::uint32_t random_seed = 1;
 
     void play();
@@ -68,7 +78,8 @@ public:
 
     BOOST_DESCRIBE_CLASS(ParticleSystem, (),
                          (duration, looping, play_on_awake, start_lifetime, start_speed, start_size, start_color,
-                          gravity_modifier, max_particles, rate_over_time, shape_angle, random_seed, play, stop, clear,
+                          gravity_modifier, max_particles, rate_over_time, shape_angle, end_size, end_alpha, speed_spread,
+                          size_spread, random_seed, play, stop, clear,
                           emit),
                          (), ())
 

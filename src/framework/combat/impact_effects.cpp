@@ -6,6 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/reflect/component_registration.h"
 #include "framework/combat/bullet_tracer.h"
 #include "framework/combat/object_pool.h"
@@ -16,10 +18,30 @@ VT_COMPONENT(ImpactEffects, "ImpactEffects");
 
 ImpactEffects* ImpactEffects::Instance() { return SceneSingleton<ImpactEffects>::instance(); }
 
+namespace {
+
+const Material* first_material(const GameObject& o) {
+    const Renderer* r = o.get_component<Renderer>();
+    return r && !r->shared_materials().empty() ? r->shared_materials()[0].get() : nullptr;
+}
+
+// The first material of the renderer on the object, else on its parent; nullptr when neither has one.
+const Material* struck_material(const GameObject& object) {
+    if (const Material* m = first_material(object)) return m;
+    const Transform* parent = object.transform().parent();
+    return parent ? first_material(parent->game_object()) : nullptr;
+}
+
+}  // namespace
+
 const ImpactEffects::SurfaceEffect& ImpactEffects::surface_of(const Collider* c) const {
-    if (c)
+    if (!c) return defaultSurface;
+    for (const SurfaceEffect& s : surfaces)
+        if (!s.tag.empty() && c->game_object().compare_tag(s.tag)) return s;
+    if (const Material* m = struck_material(c->game_object()))
         for (const SurfaceEffect& s : surfaces)
-            if (c->game_object().compare_tag(s.tag)) return s;
+            for (const std::string& name : s.materials)
+                if (name == m->name()) return s;
     return defaultSurface;
 }
 

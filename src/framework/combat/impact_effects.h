@@ -5,7 +5,9 @@
 // vanishes with it; and tracers, short streaks flying from the muzzle.
 //
 // Surfaces are told apart by the struck collider's tag ("Flesh", "Water", ...): the first row of
-// `surfaces` with that tag, else `defaultSurface`. Marks are pooled too; their entry's cap is the
+// `surfaces` with that (non-empty) tag; else by the material of what was struck (the renderer on
+// the collider's object or its parent): the first row listing that material's name in its
+// `materials` (concrete, wood, metal, earth); else `defaultSurface`. Marks are pooled too; their entry's cap is the
 // most marks the scene shows at once, and the oldest mark moves to the newest hit beyond it.
 // Indices of -1 mean "none".
 #include <cstdint>
@@ -30,7 +32,9 @@ public:
         std::int32_t impactPoolIndex = -1;
         std::int32_t meleeImpactPoolIndex = -1;  // melee blows on this surface; -1: the impact
         std::int32_t markPoolIndex = -1;         // -1: this surface takes no marks
-        BOOST_DESCRIBE_CLASS(SurfaceEffect, (), (tag, impactPoolIndex, meleeImpactPoolIndex, markPoolIndex), (), ())
+        std::vector<std::string> materials;      // material names that are this surface
+        BOOST_DESCRIBE_CLASS(SurfaceEffect, (), (tag, impactPoolIndex, meleeImpactPoolIndex, markPoolIndex, materials),
+                             (), ())
     };
 
     std::vector<SurfaceEffect> surfaces;

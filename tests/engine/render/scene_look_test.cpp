@@ -140,6 +140,33 @@ TEST_F(ParticleTest, EmitAddsAtOnceUpToTheCapAndFlyOutward) {
     for (const Particle& p : ps->particles()) EXPECT_NEAR(glm::length(p.position), 0.2f, 1e-4f);
 }
 
+TEST_F(ParticleTest, ParticlesGrowAndFadeOverTheirLifeAndSpreadTheirStart) {
+    ps->end_size = 3.f;
+    ps->end_alpha = 0.f;
+    ps->start_size = 0.2f;
+    ps->emit(1);
+    frames(5);  // half its life
+    const Particle& p = ps->particles().front();
+    EXPECT_NEAR(p.size, 0.4f, 1e-3f);
+    EXPECT_NEAR(p.color.a, 0.125f, 1e-3f);
+    ps->clear();
+    ps->speed_spread = 0.5f;
+    ps->size_spread = 0.5f;
+    ps->emit(20);
+    float slowest = 1e9f, fastest = 0.f, smallest = 1e9f, largest = 0.f;
+    for (const Particle& q : ps->particles()) {
+        slowest = std::min(slowest, glm::length(q.velocity));
+        fastest = std::max(fastest, glm::length(q.velocity));
+        smallest = std::min(smallest, q.size);
+        largest = std::max(largest, q.size);
+    }
+    EXPECT_GE(slowest, 1.f - 1e-4f);
+    EXPECT_LE(fastest, 3.f + 1e-4f);
+    EXPECT_GT(fastest - slowest, 0.5f);
+    EXPECT_GE(smallest, 0.1f - 1e-4f);
+    EXPECT_LE(largest, 0.3f + 1e-4f);
+}
+
 TEST_F(ParticleTest, FrozenAtTimeScaleZeroAndGoneWithItsObject) {
     ps->emit(3);
     engine.time().set_time_scale(0);

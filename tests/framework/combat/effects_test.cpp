@@ -11,6 +11,7 @@
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "framework/combat/arrow_projectile.h"
 #include "framework/combat/breakable_prop.h"
@@ -57,8 +58,8 @@ protected:
             },
             [&, more](Engine& e) {
                 fx = e.create_object("Effects").add_component<ImpactEffects>();
-                fx->defaultSurface = {"", kImpact, kMeleeImpact, kMark};
-                fx->surfaces = {{"Flesh", kFleshImpact, -1, -1}, {"Water", kWaterImpact, -1, -1}};
+                fx->defaultSurface = {"", kImpact, kMeleeImpact, kMark, {}};
+                fx->surfaces = {{"Flesh", kFleshImpact, -1, -1, {}}, {"Water", kWaterImpact, -1, -1, {}}};
                 fx->tracerPoolIndex = kTracer;
                 if (more) more(e);
             });
@@ -107,6 +108,45 @@ TEST_F(EffectsTest, ImpactsFollowTheStruckSurface) {
     }
     frames(70);  // their lifetime is 1 s
     for (int i : {kImpact, kFleshImpact, kWaterImpact, kMeleeImpact}) EXPECT_EQ(pool->in_use(i), 0);
+}
+
+// Untagged surfaces are told apart by their material, on the struck object or its parent; a tag
+// still comes first.
+TEST_F(EffectsTest, UntaggedSurfacesAreKnownByTheirMaterial) {
+    Collider *crate = nullptr, *barrel_part = nullptr, *tagged = nullptr, *plain = nullptr;
+    load_effects([&](Engine& e) {
+        auto material = [](const char* name) { return std::make_shared<Material>(name); };
+        GameObject& c = box(e, "Crate", Vec3(0, 0, 5));
+        c.add_component<Renderer>()->set_shared_material(material("Crate"));
+        crate = c.get_component<Collider>();
+        GameObject& barrel = e.create_object("Barrel");
+        barrel.add_component<Renderer>()->set_shared_material(material("Rust"));
+        GameObject& part = box(e, "Lid", Vec3(5, 0, 5));
+        part.transform().set_parent(&barrel.transform(), true);
+        barrel_part = part.get_component<Collider>();
+        GameObject& t = box(e, "Body", Vec3(-5, 0, 5));
+        t.set_tag("Flesh");
+        t.add_component<Renderer>()->set_shared_material(material("Crate"));
+        tagged = t.get_component<Collider>();
+        GameObject& p = box(e, "Stone", Vec3(-9, 0, 5));
+        p.add_component<Renderer>()->set_shared_material(material("Marble"));
+        plain = p.get_component<Collider>();
+    });
+    // Wood plays the water entry and metal the melee one here, only to tell them apart.
+    fx->surfaces.push_back({"", kWaterImpact, -1, kMark, {"Wood", "Crate"}});
+    fx->surfaces.push_back({"", kMeleeImpact, -1, kMark, {"Metal", "Rust"}});
+    struct Row {
+        const char* name;
+        const Collider* collider;
+        int expected;
+    } rows[] = {{"crate", crate, kWaterImpact},
+                {"a part of a rusty barrel", barrel_part, kMeleeImpact},
+                {"flesh in a crate's material", tagged, kFleshImpact},
+                {"a material no row lists", plain, kImpact}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fx->surface_of(r.collider).impactPoolIndex, r.expected);
+    }
 }
 
 // Marks stay on what they hit and move with it; beyond the cap the oldest moves to the newest
