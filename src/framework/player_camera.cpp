@@ -1,10 +1,12 @@
 #include "framework/player_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animation_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/component_registration.h"
@@ -38,6 +40,11 @@ void PlayerCamera::CameraTrigger(const std::string& name) {
     if (cameraAnimator) cameraAnimator->set_trigger(name);
 }
 
+void PlayerCamera::shake(float strength) {
+    if (!(strength > 0.f)) return;
+    shake_ = std::min(1.f, shake_ + std::min(strength, 1.f));
+}
+
 void PlayerCamera::late_update() {
     const float dt = engine().time().delta_time();
     Transform& t = transform();
@@ -53,6 +60,14 @@ void PlayerCamera::late_update() {
     // The kick lands in the camera's own rotation and is eased back out.
     const float recover = 1.f - std::exp(-kickRecovery * dt);
     t.set_local_rotation(glm::slerp(t.local_rotation(), kIdentity, recover));
+    if (shake_ > 0.001f && dt > 0.f) {
+        const float a = shakeDegrees * shake_;
+        const Quat jolt = glm::quat(Vec3(random::range(-a, a), random::range(-a, a), random::range(-a, a) * 0.5f) * kDeg2Rad);
+        t.set_local_rotation(t.local_rotation() * jolt);
+        shake_ *= std::exp(-shakeDecay * dt);
+    } else {
+        shake_ = 0.f;
+    }
 
     if (camera_ && sights_) {
         float target = sights_->target_fov();

@@ -31,6 +31,8 @@ public:
     Ref<AnimationController> cameraAnimator;  // none: found on the same object
     float kickRecovery = 10.f;        // 1/s: how fast a kick returns to level
     float fovSpeed = 10.f;            // 1/s: how fast the field of view follows
+    float shakeDegrees = 2.5f;        // the largest turn a full-strength shake gives the view
+    float shakeDecay = 4.f;           // 1/s: how fast a shake dies away
 
     // --- state --------------------------------------------------------------------------------
     bool thirdPerson = false;
@@ -39,12 +41,17 @@ public:
 
     // Fires a trigger on the camera's animation controller (none: nothing).
     void CameraTrigger(const std::string& name);
+    // Shakes the view (a blast nearby): `strength` 0..1 adds to the shake under way, which turns
+    // the view by up to shakeDegrees at random each frame and dies away at shakeDecay.
+    void shake(float strength);
+    float shake_strength() const { return shake_; }
 
     void start() override;
     void late_update() override;
 
     BOOST_DESCRIBE_CLASS(PlayerCamera, (),
-                         (playerObj, weaponObj, avatar, cameraAnimator, kickRecovery, fovSpeed, thirdPerson, rotating,
+                         (playerObj, weaponObj, avatar, cameraAnimator, kickRecovery, fovSpeed, shakeDegrees, shakeDecay,
+                          thirdPerson, rotating,
                           zoomDistance, CameraTrigger),
                          (), ())
 
@@ -52,6 +59,7 @@ private:
     Camera* camera_ = nullptr;
     PlayerWalker* walker_ = nullptr;
     AimSights* sights_ = nullptr;
+    float shake_ = 0.f;
 };
 
 }  // namespace vt

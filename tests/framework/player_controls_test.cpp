@@ -22,6 +22,8 @@
 #include "framework/hit_marker.h"
 #include "framework/hurt_indicator.h"
 #include "framework/low_health_vignette.h"
+#include "framework/combat/explosion.h"
+#include "framework/player_camera.h"
 #include "framework/on_screen_controls.h"
 #include "framework/player_avatar.h"
 #include "player_fixture.h"
@@ -376,6 +378,24 @@ TEST_F(PlayerTest, TheVignetteShowsOnlyAtLowHealthAndDeepensAsItFalls) {
             last = vignette->strength();
         }
     }
+}
+
+TEST_F(PlayerTest, ABlastNearbyShakesTheViewAndTheShakeDiesAway) {
+    PlayerCamera* view = body->playerCamera.get();
+    ASSERT_NE(view, nullptr);
+    ExplosionFields blast;
+    blast.explosionDamage = 0;
+    blast.explosionRadius = 4;
+    combat::explode(blast, position() + Vec3(100.f, 0.f, 0.f), nullptr, false);
+    EXPECT_EQ(view->shake_strength(), 0.f) << "too far to feel";
+    combat::explode(blast, position() + Vec3(6.f, 0.f, 0.f), nullptr, false);
+    const float near = view->shake_strength();
+    EXPECT_NEAR(near, 0.5f, 0.05f) << "half way to three radii";
+    frames(1);
+    EXPECT_GT(std::abs(glm::angle(view->transform().local_rotation())), 0.f);
+    frames(120);
+    EXPECT_EQ(view->shake_strength(), 0.f);
+    EXPECT_NEAR(glm::angle(view->transform().local_rotation()), 0.f, 1e-3f) << "the view settles back";
 }
 
 TEST_F(PlayerTest, KeysAndTheWheelSwitchWeapons) {

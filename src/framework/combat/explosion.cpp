@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -12,6 +13,7 @@
 #include "framework/combat/damage.h"
 #include "framework/combat/object_pool.h"
 #include "framework/player_agent.h"
+#include "framework/player_camera.h"
 
 namespace vt::combat {
 namespace {
@@ -84,6 +86,8 @@ struct Once {
 
 }  // namespace
 
+constexpr float kShakeReach = 3.f;
+
 BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* source, bool by_player) {
     BlastReport report;
     if (!(s.explosionRadius > 0 && std::isfinite(s.explosionRadius))) {
@@ -92,6 +96,13 @@ BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* so
     }
     if (s.explosionPoolIndex >= 0)
         if (ObjectPool* pool = ObjectPool::Instance()) pool->SpawnPooledObj(s.explosionPoolIndex, centre, kIdentity);
+    // The player's view shakes within three radii, harder the nearer.
+    if (PlayerAgent* player = SceneSingleton<PlayerAgent>::instance())
+        if (PlayerCamera* view = player->playerCamera.get()) {
+            const float reach = s.explosionRadius * kShakeReach;
+            const float d = glm::length(player->transform().position() - centre);
+            if (d < reach) view->shake(1.f - d / reach);
+        }
 
     PhysicsWorld& world = physics_world();
     world.sync_transforms();

@@ -37,7 +37,8 @@ struct BlastReport {
 };
 
 // Sets the blast off at `centre`. `source` is the exploding object (left out of the targets);
-// `by_player` marks damage the player caused (a thrown grenade, a shot prop).
+// `by_player` marks damage the player caused (a thrown grenade, a shot prop). The player's view
+// shakes when the blast is within three radii of the player.
 BlastReport explode(const ExplosionFields& settings, const Vec3& centre, GameObject* source, bool by_player);
 
 }  // namespace combat

@@ -13,7 +13,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/light.h"
 #include "framework/combat/arrow_projectile.h"
+#include "framework/combat/blast_light.h"
 #include "framework/combat/breakable_prop.h"
 #include "framework/combat/bullet_tracer.h"
 #include "framework/combat/damage.h"
@@ -146,6 +148,33 @@ TEST_F(EffectsTest, UntaggedSurfacesAreKnownByTheirMaterial) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(fx->surface_of(r.collider).impactPoolIndex, r.expected);
+    }
+}
+
+TEST_F(EffectsTest, ABlastLightFlashesEachTimeItAppearsAndFadesOut) {
+    Light* light = nullptr;
+    BlastLight* flash = nullptr;
+    load_effects([&](Engine& e) {
+        GameObject& o = e.create_object("Flash");
+        o.set_active(false);
+        light = o.add_component<Light>();
+        flash = o.add_component<BlastLight>();
+        flash->peak = 5.f;
+        flash->fadeTime = 0.3f;
+    });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        light->game_object().set_active(true);
+        EXPECT_TRUE(light->on());
+        EXPECT_FLOAT_EQ(light->intensity, 5.f);
+        frames(1);
+        const float early = light->intensity;
+        EXPECT_LT(early, 5.f);
+        frames(3);
+        EXPECT_LT(light->intensity, early);
+        frames(30);
+        EXPECT_FALSE(light->on());
+        light->game_object().set_active(false);
     }
 }
 
