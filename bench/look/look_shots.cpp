@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
     if (!front) return 1;
     engine.set_build_list(scene_build_list(content));
     front->attach(engine);
-    engine.load_scene_now(2);
     const double dt = 1.0 / 60.0;
     auto run = [&](int n) {
         for (int i = 0; i < n; ++i) front->frame(engine, dt, i == n - 1);
@@ -69,6 +68,17 @@ int main(int argc, char** argv) {
     auto shot = [&](const std::string& name) {
         (void)front->write_screenshot(out / (name + ".png"));
     };
+    // The menu's settings page, with the render scale's row.
+    engine.load_scene_now(1);
+    run(60);
+    if (GameObject* page = engine.find("Settings Panel", true)) {
+        if (Transform* panels = page->transform().parent())
+            for (Transform* c : panels->children()) c->game_object().set_active(c == &page->transform());
+        if (GameObject* popups = engine.find("Popups", true)) popups->set_active(false);
+        run(10);
+        shot("settings");
+    }
+    engine.load_scene_now(2);
     run(90);
     const Camera* cam = Camera::main();
     ImpactEffects* fx = ImpactEffects::Instance();

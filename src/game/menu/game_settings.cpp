@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/reflect/component_registration.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/store.h"
 #include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
@@ -20,6 +21,27 @@ float GameSettings::sensitivity() {
 }
 
 bool GameSettings::auto_fire() { return store().get_string(keys::AutoFire, keys::On) != keys::Off; }
+
+float GameSettings::render_scale() {
+    const float stored = store().get_float(keys::RenderScale, QualitySettings::kDefaultRenderScale);
+    float best = QualitySettings::kDefaultRenderScale;
+    if (std::isnan(stored)) return best;
+    for (float s : kRenderScales)
+        if (std::abs(s - stored) < std::abs(best - stored)) best = s;
+    return best;
+}
+
+void GameSettings::CycleRenderScale() {
+    const float now = render_scale();
+    float next = kRenderScales.front();
+    for (float s : kRenderScales)
+        if (s > now) {
+            next = s;
+            break;
+        }
+    store().set_float(keys::RenderScale, next);
+    refresh();
+}
 
 void GameSettings::start() { refresh(); }
 
@@ -42,6 +64,9 @@ void GameSettings::ToggleAutoFire() {
 void GameSettings::refresh() {
     if (Text* t = SensitivityText.get()) t->set_text(number_text(sensitivity()));
     if (Text* t = AutoFireLabel.get()) t->set_text(auto_fire() ? "ON" : "OFF");
+    const float scale = render_scale();
+    (void)render_system().quality().set_render_scale(scale);  // every choice is in range
+    if (Text* t = RenderScaleLabel.get()) t->set_text(number_text(scale) + "x");
 }
 
 }  // namespace vt::game

@@ -1,8 +1,11 @@
 #pragma once
 // The settings page's player choices beyond sound and quality: the look sensitivity (a factor on
-// the drag speed of the view, 0.2 to 3 in steps of 0.1) and whether the auto-fire aids may shoot
-// by themselves. Both are stored at once, under keys of their own ("LookSensitivity", a float,
-// default 1; "AutoFire", "On" or "Off", default on: anything but "Off" is on).
+// the drag speed of the view, 0.2 to 3 in steps of 0.1), whether the auto-fire aids may shoot
+// by themselves, and the render scale (the most pixels drawn per screen point on a dense screen:
+// 1x, 1.5x, 2x or 3x). Each is stored at once, under keys of its own ("LookSensitivity", a float,
+// default 1; "AutoFire", "On" or "Off", default on: anything but "Off" is on; "RenderScale", a
+// float, default 1.5, a stored value that is not one of the choices reads as the nearest one).
+#include <array>
 #include <string_view>
 
 #include <boost/describe.hpp>
@@ -19,6 +22,7 @@ namespace vt::game {
 namespace keys {
 inline constexpr std::string_view LookSensitivity = "LookSensitivity";
 inline constexpr std::string_view AutoFire = "AutoFire";
+inline constexpr std::string_view RenderScale = "RenderScale";
 }  // namespace keys
 
 class GameSettings : public ZU::ZU_Behaviour {
@@ -30,20 +34,27 @@ public:
 
     Ref<Text> SensitivityText;  // the stored sensitivity, as the player reads it
     Ref<Text> AutoFireLabel;    // "ON" or "OFF"
+    Ref<Text> RenderScaleLabel; // "1.5x"
+    static constexpr std::array<float, 4> kRenderScales{1.f, 1.5f, 2.f, 3.f};
 
     void RaiseSensitivity();
     void LowerSensitivity();
     void ToggleAutoFire();
+    // The next render scale (after the largest, the smallest), applied at once.
+    void CycleRenderScale();
 
     // The stored choices, as every reader should take them: a stored sensitivity outside the
     // range (or not a number) reads as the nearest allowed value (the default for NaN).
     static float sensitivity();
     static bool auto_fire();
+    static float render_scale();
 
     void start() override;
 
     BOOST_DESCRIBE_CLASS(GameSettings, (ZU::ZU_Behaviour),
-                         (SensitivityText, AutoFireLabel, RaiseSensitivity, LowerSensitivity, ToggleAutoFire), (), ())
+                         (SensitivityText, AutoFireLabel, RenderScaleLabel, RaiseSensitivity, LowerSensitivity,
+                          ToggleAutoFire, CycleRenderScale),
+                         (), ())
 
 private:
     void step_sensitivity(int steps);

@@ -8,6 +8,7 @@
 #include "game/menu/game_settings.h"
 #include "game/menu/rate_us_handler.h"
 #include "game/menu/shareit.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/store.h"
 #include "engine/ui/text.h"
 #include "game/progress/progress_keys.h"
@@ -117,6 +118,29 @@ TEST_F(PromptTest, SensitivityStepsInTenthsWithinItsRangeAndAutoFireToggles) {
     EXPECT_FLOAT_EQ(GameSettings::sensitivity(), 3.f);
     store().set_float(keys::LookSensitivity, std::nanf(""));
     EXPECT_FLOAT_EQ(GameSettings::sensitivity(), 1.f);
+}
+
+TEST_F(PromptTest, TheRenderScaleCyclesThroughItsChoicesAndAppliesAtOnce) {
+    auto& o = engine.create_object("Settings");
+    auto* settings = o.add_component<GameSettings>();
+    settings->RenderScaleLabel = engine.create_object("Scale").add_component<Text>();
+    frames(1);
+    EXPECT_EQ(settings->RenderScaleLabel->text(), "1.5x");
+    EXPECT_FLOAT_EQ(render_system().quality().render_scale(), 1.5f);
+    for (const char* expected : {"2x", "3x", "1x", "1.5x"}) {
+        settings->CycleRenderScale();
+        EXPECT_EQ(settings->RenderScaleLabel->text(), expected);
+    }
+    settings->CycleRenderScale();
+    EXPECT_FLOAT_EQ(store().get_float(keys::RenderScale), 2.f);
+    EXPECT_FLOAT_EQ(render_system().quality().render_scale(), 2.f);
+    // A stored value that is no choice reads as the nearest.
+    store().set_float(keys::RenderScale, 2.8f);
+    EXPECT_FLOAT_EQ(GameSettings::render_scale(), 3.f);
+    store().set_float(keys::RenderScale, -4.f);
+    EXPECT_FLOAT_EQ(GameSettings::render_scale(), 1.f);
+    store().set_float(keys::RenderScale, std::nanf(""));
+    EXPECT_FLOAT_EQ(GameSettings::render_scale(), 1.5f);
 }
 
 }  // namespace
