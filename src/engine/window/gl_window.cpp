@@ -100,15 +100,31 @@ const char* GlWindow::glsl_version() const {
     return es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
+namespace {
+
+// The surface's pixels: in the browser the canvas's own (which follow_page sets; the library's
+// answer assumes the device's full density), elsewhere the drawable's.
+void surface_size(SDL_Window* window, int& w, int& h) {
+    w = h = 0;
+#if defined(__EMSCRIPTEN__)
+    (void)window;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
+    SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
+}
+
+}  // namespace
+
 int GlWindow::pixel_width() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    surface_size(window_, w, h);
     return w > 0 ? w : 1;
 }
 
 int GlWindow::pixel_height() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    surface_size(window_, w, h);
     return h > 0 ? h : 1;
 }
 
