@@ -1,8 +1,10 @@
-// Pictures of what the renderer and the HUD show in play, for a look at them: the compound of
-// campaign level 1 with an impact on each kind of surface in front of the player, the hurt cue
-// from the right and from behind on the left, the low-health vignette, and the hit marker on a
-// hit and on a kill. Writes PNG files into OUT_DIR.
-//   xvfb-run -a vantage-look-shots OUT_DIR [WxH] [WEATHER]
+// Pictures of what the renderer and the HUD show in play, for a look at them: the settings page;
+// the compound of campaign level 1 with an impact on each kind of surface in front of the player,
+// the hurt cue from the right and from behind on the left, the low-health vignette, and the hit
+// marker on a hit and on a kill. With --maps, instead, every map (2..6) in each weather (snow,
+// forest, zombie) as the mission starts, past the still missions' start panel. Writes PNG files
+// into OUT_DIR.
+//   xvfb-run -a vantage-look-shots OUT_DIR [WxH] [WEATHER | --maps]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/store.h"
+#include "engine/ui/button.h"
 #include "engine/window/front_end.h"
 #include "framework/combat/impact_effects.h"
 #include "framework/player_agent.h"
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     window::WindowOptions o;
     if (argc > 2 && std::sscanf(argv[2], "%dx%d", &o.width, &o.height) != 2) return 2;
-    const int weather = argc > 3 ? std::atoi(argv[3]) : 1;
+    const bool maps = argc > 3 && std::string(argv[3]) == "--maps";
+    const int weather = argc > 3 && !maps ? std::atoi(argv[3]) : 1;
     const auto content = find_content_dir();
     store().set_string("TutorialDone", "Done");
     store().set_int("Mode", 0);
@@ -68,6 +72,24 @@ int main(int argc, char** argv) {
     auto shot = [&](const std::string& name) {
         (void)front->write_screenshot(out / (name + ".png"));
     };
+    if (maps) {
+        for (int scene = 2; scene <= 6; ++scene)
+            for (int w = 0; w <= 2; ++w) {
+                const bool still = scene >= 5;
+                store().set_int("Mode", still ? 3 : 0);
+                store().set_int("CurrentLevel", scene == 2 ? 1 : scene == 3 ? 2 : 3);
+                store().set_int("CurrentStillLevel", scene == 6 ? 1 : 2);
+                store().set_int("CurrentWeather", w);
+                engine.load_scene_now(scene);
+                run(60);
+                if (still)
+                    if (GameObject* start = engine.find("Start"))
+                        if (Button* b = start->get_component<Button>()) (void)b->press();
+                run(still ? 200 : 120);
+                shot("map" + std::to_string(scene) + "_weather" + std::to_string(w));
+            }
+        return 0;
+    }
     // The menu's settings page, with the render scale's row.
     engine.load_scene_now(1);
     run(60);

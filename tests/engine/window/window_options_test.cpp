@@ -7,7 +7,7 @@ namespace {
 
 TEST(WindowOptions, TakesItsOptionsAndLeavesTheRest) {
     std::vector<std::string> args{"--frames", "10", "--window", "800x600", "--fullscreen", "--screenshot", "a.png",
-                                  "--headless"};
+                                  "--stats", "--headless"};
     WindowOptions o;
     std::string error;
     ASSERT_TRUE(take_options(args, o, error)) << error;
@@ -16,6 +16,8 @@ TEST(WindowOptions, TakesItsOptionsAndLeavesTheRest) {
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_TRUE(o.stats);
+    EXPECT_FALSE(WindowOptions{}.stats);
 }
 
 TEST(WindowOptions, BadValuesAreRefusedAndLeaveTheArgumentsAlone) {
