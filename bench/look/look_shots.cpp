@@ -30,14 +30,11 @@ namespace {
 
 using namespace vt;
 
-// The collider of the first shown renderer whose material has one of these names.
-const Collider* collider_with_material(std::initializer_list<const char*> names) {
-    for (const Renderer* r : render_system().renderers()) {
-        if (r->shared_materials().empty() || !r->shared_materials()[0]) continue;
-        for (const char* n : names)
-            if (r->shared_materials()[0]->name() == n)
-                if (const Collider* c = r->game_object().get_component<Collider>()) return c;
-    }
+// The collider of the first shown renderer that the impact effects take for this surface row.
+const Collider* collider_of_surface(const ImpactEffects& fx, int impact_pool_index) {
+    for (const Renderer* r : render_system().renderers())
+        if (const Collider* c = r->game_object().get_component<Collider>())
+            if (fx.surface_of(c).impactPoolIndex == impact_pool_index) return c;
     return nullptr;
 }
 
@@ -121,10 +118,11 @@ int main(int argc, char** argv) {
         const char* name;
         const Collider* collider;
     } surfaces[] = {
-        {"concrete", collider_with_material({"Concrete", "Wall"})},
-        {"wood", collider_with_material({"Crate", "Wood"})},
-        {"metal", collider_with_material({"Metal", "Rust", "RedBarrel"})},
-        {"earth", collider_with_material({"Ground"})},
+        // The rows of combat/ImpactEffects by their pool entries (combat/ObjectPool).
+        {"concrete", collider_of_surface(*fx, 13)},
+        {"wood", collider_of_surface(*fx, 14)},
+        {"metal", collider_of_surface(*fx, 15)},
+        {"earth", collider_of_surface(*fx, 16)},
         {"flesh", flesh_object ? flesh_object->get_component<Collider>() : nullptr},
     };
     for (const Surface& s : surfaces) {

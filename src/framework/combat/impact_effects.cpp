@@ -20,16 +20,11 @@ ImpactEffects* ImpactEffects::Instance() { return SceneSingleton<ImpactEffects>:
 
 namespace {
 
-const Material* first_material(const GameObject& o) {
-    const Renderer* r = o.get_component<Renderer>();
-    return r && !r->shared_materials().empty() ? r->shared_materials()[0].get() : nullptr;
-}
-
-// The first material of the renderer on the object, else on its parent; nullptr when neither has one.
-const Material* struck_material(const GameObject& object) {
-    if (const Material* m = first_material(object)) return m;
+// The renderer on the object, else on its parent; nullptr when neither has one.
+const Renderer* struck_renderer(const GameObject& object) {
+    if (const Renderer* r = object.get_component<Renderer>()) return r;
     const Transform* parent = object.transform().parent();
-    return parent ? first_material(parent->game_object()) : nullptr;
+    return parent ? parent->game_object().get_component<Renderer>() : nullptr;
 }
 
 }  // namespace
@@ -38,10 +33,15 @@ const ImpactEffects::SurfaceEffect& ImpactEffects::surface_of(const Collider* c)
     if (!c) return defaultSurface;
     for (const SurfaceEffect& s : surfaces)
         if (!s.tag.empty() && c->game_object().compare_tag(s.tag)) return s;
-    if (const Material* m = struck_material(c->game_object()))
+    const Renderer* r = struck_renderer(c->game_object());
+    if (!r) return defaultSurface;
+    if (const Material* m = r->shared_materials().empty() ? nullptr : r->shared_materials()[0].get())
         for (const SurfaceEffect& s : surfaces)
             for (const std::string& name : s.materials)
                 if (name == m->name()) return s;
+    for (const SurfaceEffect& s : surfaces)
+        for (const std::string& start : s.meshes)
+            if (!start.empty() && std::string_view(r->mesh).starts_with(start)) return s;
     return defaultSurface;
 }
 

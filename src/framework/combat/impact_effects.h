@@ -33,8 +33,9 @@ public:
         std::int32_t meleeImpactPoolIndex = -1;  // melee blows on this surface; -1: the impact
         std::int32_t markPoolIndex = -1;         // -1: this surface takes no marks
         std::vector<std::string> materials;      // material names that are this surface
-        BOOST_DESCRIBE_CLASS(SurfaceEffect, (), (tag, impactPoolIndex, meleeImpactPoolIndex, markPoolIndex, materials),
-                             (), ())
+        std::vector<std::string> meshes;         // beginnings of mesh names that are this surface
+        BOOST_DESCRIBE_CLASS(SurfaceEffect, (),
+                             (tag, impactPoolIndex, meleeImpactPoolIndex, markPoolIndex, materials, meshes), (), ())
     };
 
     std::vector<SurfaceEffect> surfaces;

@@ -60,8 +60,8 @@ protected:
             },
             [&, more](Engine& e) {
                 fx = e.create_object("Effects").add_component<ImpactEffects>();
-                fx->defaultSurface = {"", kImpact, kMeleeImpact, kMark, {}};
-                fx->surfaces = {{"Flesh", kFleshImpact, -1, -1, {}}, {"Water", kWaterImpact, -1, -1, {}}};
+                fx->defaultSurface = {"", kImpact, kMeleeImpact, kMark, {}, {}};
+                fx->surfaces = {{"Flesh", kFleshImpact, -1, -1, {}, {}}, {"Water", kWaterImpact, -1, -1, {}, {}}};
                 fx->tracerPoolIndex = kTracer;
                 if (more) more(e);
             });
@@ -115,7 +115,7 @@ TEST_F(EffectsTest, ImpactsFollowTheStruckSurface) {
 // Untagged surfaces are told apart by their material, on the struck object or its parent; a tag
 // still comes first.
 TEST_F(EffectsTest, UntaggedSurfacesAreKnownByTheirMaterial) {
-    Collider *crate = nullptr, *barrel_part = nullptr, *tagged = nullptr, *plain = nullptr;
+    Collider *crate = nullptr, *barrel_part = nullptr, *tagged = nullptr, *plain = nullptr, *container = nullptr;
     load_effects([&](Engine& e) {
         auto material = [](const char* name) { return std::make_shared<Material>(name); };
         GameObject& c = box(e, "Crate", Vec3(0, 0, 5));
@@ -133,10 +133,14 @@ TEST_F(EffectsTest, UntaggedSurfacesAreKnownByTheirMaterial) {
         GameObject& p = box(e, "Stone", Vec3(-9, 0, 5));
         p.add_component<Renderer>()->set_shared_material(material("Marble"));
         plain = p.get_component<Collider>();
+        GameObject& k = box(e, "Container", Vec3(9, 0, 5));
+        k.add_component<Renderer>()->mesh = "props/container_red";
+        container = k.get_component<Collider>();
     });
-    // Wood plays the water entry and metal the melee one here, only to tell them apart.
-    fx->surfaces.push_back({"", kWaterImpact, -1, kMark, {"Wood", "Crate"}});
-    fx->surfaces.push_back({"", kMeleeImpact, -1, kMark, {"Metal", "Rust"}});
+    // Wood plays the water entry and metal the melee one here, only to tell them apart (an empty
+    // beginning matches nothing).
+    fx->surfaces.push_back({"", kWaterImpact, -1, kMark, {"Wood", "Crate"}, {"props/crate"}});
+    fx->surfaces.push_back({"", kMeleeImpact, -1, kMark, {"Metal", "Rust"}, {"props/container", ""}});
     struct Row {
         const char* name;
         const Collider* collider;
@@ -144,7 +148,8 @@ TEST_F(EffectsTest, UntaggedSurfacesAreKnownByTheirMaterial) {
     } rows[] = {{"crate", crate, kWaterImpact},
                 {"a part of a rusty barrel", barrel_part, kMeleeImpact},
                 {"flesh in a crate's material", tagged, kFleshImpact},
-                {"a material no row lists", plain, kImpact}};
+                {"a material no row lists", plain, kImpact},
+                {"a model whose name starts as a row says", container, kMeleeImpact}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(fx->surface_of(r.collider).impactPoolIndex, r.expected);

@@ -60,8 +60,8 @@ struct EffectPools {
         pool = e.create_object("Pool").add_component<ObjectPool>();
         pool->objRegistry = entries;
         fx = e.create_object("Effects").add_component<ImpactEffects>();
-        fx->defaultSurface = {"", kImpact, kMeleeImpact, kMark, {}};
-        fx->surfaces = {{"Flesh", kFleshImpact, -1, -1, {}}};
+        fx->defaultSurface = {"", kImpact, kMeleeImpact, kMark, {}, {}};
+        fx->surfaces = {{"Flesh", kFleshImpact, -1, -1, {}, {}}};
         fx->tracerPoolIndex = kTracer;
     }
     int out(int index) const { return pool->in_use(index); }
