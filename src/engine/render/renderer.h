@@ -25,10 +25,14 @@ public:
     // One node of the model (with the nodes below it), drawn where it sits in the model; empty:
     // the whole model.
     std::string node;
+    // Whether it casts the sun's shadow (a ground that shadows nothing need not be drawn into it).
+    bool cast_shadows = true;
 
     Renderer() = default;
     // A copy uses the same materials, all of them as shared ones.
-    Renderer(const Renderer& o) : Behaviour(o), mesh(o.mesh), node(o.node), materials_(o.materials_), own_(o.materials_.size(), false) {}
+    Renderer(const Renderer& o)
+        : Behaviour(o), mesh(o.mesh), node(o.node), cast_shadows(o.cast_shadows), materials_(o.materials_),
+          own_(o.materials_.size(), false) {}
 
     bool shown() const { return enabled(); }
     void set_shown(bool on) { set_enabled(on); }
@@ -49,7 +53,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    BOOST_DESCRIBE_CLASS(Renderer, (), (mesh, node, set_shown), (), ())
+    BOOST_DESCRIBE_CLASS(Renderer, (), (mesh, node, cast_shadows, set_shown), (), ())
 
 private:
     friend class RenderList<Renderer>;

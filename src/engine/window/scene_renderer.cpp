@@ -26,6 +26,7 @@ namespace vt::window {
 namespace {
 
 constexpr int kLowQualityLights = 2;
+constexpr float kNearSide = 4.f;
 
 constexpr int kMaxBones = 40;  // joints a skinned model may have (uniform space of the smallest GPUs)
 
@@ -123,6 +124,14 @@ uniform vec4 u_fog_color;                // display colour, as the sky's horizon
 uniform vec3 u_fog;                      // density, start, end
 uniform int u_skinned;                   // characters: a pale rim that reads against any map and fog
 layout(location = 0) out vec4 o_color;
+#ifdef SPECULAR
+// The highlight: the 32nd power of the half-vector's cosine, by squaring, a fifth of its strength.
+float shine(float c) {
+    float x = max(c, 0.0);
+    x *= x; x *= x; x *= x; x *= x; x *= x;
+    return x * 0.2;
+}
+#endif
 // A soft shoulder: the palette's colours pass unchanged, brighter light rolls off instead of clipping.
 vec3 tone_map(vec3 c) {
     const float k = 0.6;
@@ -159,7 +168,7 @@ void main() {
 #endif
         light += u_sun_color * sun;
 #ifdef SPECULAR
-        if (sun > 0.0) spec += u_sun_color * sun * pow(max(dot(n, normalize(v - u_sun_dir)), 0.0), 32.0) * 0.2;
+        if (sun > 0.0) spec += u_sun_color * sun * shine(dot(n, normalize(v - u_sun_dir)));
 #endif
         for (int i = 0; i < MAX_LIGHTS; ++i) {
             if (i >= u_light_count) break;
@@ -175,7 +184,7 @@ void main() {
             float ndl = max(dot(n, l), 0.0);
             light += u_light_color[i].rgb * ndl * att;
 #ifdef SPECULAR
-            if (ndl > 0.0) spec += u_light_color[i].rgb * att * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.2;
+            if (ndl > 0.0) spec += u_light_color[i].rgb * att * shine(dot(n, normalize(l + v)));
 #endif
         }
         c = tone_map((c * light + spec + u_emissive) * u_exposure);
@@ -331,10 +340,11 @@ const Light* SceneRenderer::find_sun(RenderSystem& render) const {
 }
 
 void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const std::array<Vec4, 6>& planes,
-                            const Vec3& eye, std::vector<Item>& out) {
+                            const Vec3& eye, std::vector<Item>& out, bool casters) {
     out.clear();
     for (const Renderer* r : render.renderers()) {
         if (!r->visible() || r->mesh.empty() || !camera.shows_layer(r->game_object().layer())) continue;
+        if (casters && !r->cast_shadows) continue;
         if (r->game_object().get_component<ParticleSystem>()) continue;  // the particles' look
         GpuModel& model = meshes_.get(r->mesh);
         const GpuParts& parts = model.parts_of(r->node, r->mesh);
@@ -343,8 +353,10 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
         const float scale = std::max({glm::length(Vec3(to_world[0])), glm::length(Vec3(to_world[1])), glm::length(Vec3(to_world[2]))});
         const float radius = glm::length(parts.bounds_max - parts.bounds_min) * 0.5f * scale;
         if (!sphere_visible(planes, centre, radius)) continue;  // outside the view: not drawn
-        // Nearest surface first: a large wall the camera stands by comes before what it hides.
-        const float d = std::max(glm::length(centre - eye) - radius, 0.f);
+        // Nearest first, by the distance to the bounds' near side for things up to a few metres
+        // across, so that a wall the camera stands by comes before what it hides; the ground and
+        // other huge pieces, which hide little, count from their middle and come late.
+        const float d = std::max(glm::length(centre - eye) - std::min(radius, kNearSide), 0.f);
         const auto& mats = r->shared_materials();
         // A skinned figure's pose (bones in its model frame) replaces its parts' node transforms;
         // its parts are drawn one by one with its bone palette, never in a shared batch.
@@ -502,7 +514,7 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     if (fit_now) {
         shadow_.fit(view, camera.field_of_view, aspect, camera.near_clip_plane, sun_dir,
                     std::min(s.shadow_distance, camera.far_clip_plane));
-        collect(render, camera, frustum_planes(shadow_.light_view_proj()), view.position, casters_);
+        collect(render, camera, frustum_planes(shadow_.light_view_proj()), view.position, casters_, true);
         make_batches(render, casters_, caster_batches_, true);
     }
     upload_instances();
@@ -566,7 +578,7 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     times_.opaque_ms += t2 - t1;
 
     if (sky) {
-        sky_.draw(view_proj, view.position, sky_look(render, sun, sun_dir), time_, quality_ >= 1);
+        sky_.draw(view_proj, view.position, sky_look(render, sun, sun_dir), time_, quality_ >= 1, textures_.get("noise").id);
         ++draw_calls_;
         current_->program.use();
     }
@@ -641,9 +653,12 @@ SkyLook SceneRenderer::sky_look(RenderSystem& render, const Light* sun, const Ve
 }
 
 void SceneRenderer::set_lights(RenderSystem& render, const CameraView& view, const Light* sun, const Vec3& sun_dir) {
+    // The point and spot lights whose reach touches the view, nearest first.
     local_lights_.clear();
+    const auto planes = frustum_planes(view.projection * view.view);
     for (const Light* l : render.lights())
-        if (l->is_active_and_enabled() && l->type != LightType::directional)
+        if (l->is_active_and_enabled() && l->type != LightType::directional &&
+            sphere_visible(planes, l->transform().position(), std::max(l->range, 0.f)))
             local_lights_.push_back({glm::length(l->transform().position() - view.position), l});
     current_->program.set(current_->u.sun_dir, sun_dir);
     current_->program.set(current_->u.sun_color, sun ? linear(sun->color) * sun->intensity : Vec3(0.f));

@@ -135,7 +135,7 @@ private:
     bool clear(RenderSystem& render, const Camera& camera);
     const Light* find_sun(RenderSystem& render) const;
     void collect(RenderSystem& render, const Camera& camera, const std::array<Vec4, 6>& planes, const Vec3& eye,
-                 std::vector<Item>& out);
+                 std::vector<Item>& out, bool casters = false);
     void make_batches(RenderSystem& render, std::vector<Item>& items, std::vector<Batch>& batches, bool casters);
     void upload_instances();
     void draw_instances(const GpuMesh& mesh, int first, int count);

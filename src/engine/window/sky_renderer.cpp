@@ -27,13 +27,8 @@ uniform float u_cloud_cover;
 uniform vec3 u_cloud_color;
 uniform float u_time;
 uniform int u_clouds;
+uniform sampler2D u_noise;  // grey noise, repeating: filtered at a low frequency it is soft blobs
 layout(location = 0) out vec4 o_color;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 void main() {
     vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_camera);
@@ -47,7 +42,8 @@ void main() {
     if (u_clouds != 0 && h > 0.0) {
         // A cloud deck overhead: the direction's point on a plane above, drifting with the wind.
         vec2 uv = dir.xz / (h + 0.08) * 1.6 + vec2(u_time * 0.012, u_time * 0.004);
-        float n = noise(uv) * 0.55 + noise(uv * 2.3 + 5.2) * 0.3 + noise(uv * 5.1 + 1.7) * 0.15;
+        float n = texture(u_noise, uv * 0.006).r * 0.62 + texture(u_noise, uv * 0.017 + 0.37).r * 0.38;
+        n = clamp((n - 0.35) * 2.2, 0.0, 1.0);  // the noise's greys spread over 0..1
         float cover = smoothstep(1.0 - u_cloud_cover, 1.15 - u_cloud_cover * 0.5, n) * smoothstep(0.0, 0.12, h);
         c = mix(c, u_cloud_color * (0.85 + 0.15 * n), cover * 0.85);
         shade = 1.0 - cover * 0.8;
@@ -69,12 +65,13 @@ bool SkyRenderer::build(const char* glsl_version) {
     u_ = {program_.uniform("u_inv_view_proj"), program_.uniform("u_camera"),     program_.uniform("u_top"),
           program_.uniform("u_horizon"),       program_.uniform("u_ground"),     program_.uniform("u_sun_dir"),
           program_.uniform("u_sun_color"),     program_.uniform("u_cloud_cover"), program_.uniform("u_cloud_color"),
-          program_.uniform("u_time"),          program_.uniform("u_clouds")};
+          program_.uniform("u_time"),          program_.uniform("u_clouds"),      program_.uniform("u_noise")};
     glGenVertexArrays(1, &vao_);
     return true;
 }
 
-void SkyRenderer::draw(const glm::mat4& view_proj, const Vec3& camera, const SkyLook& look, float time, bool clouds) {
+void SkyRenderer::draw(const glm::mat4& view_proj, const Vec3& camera, const SkyLook& look, float time, bool clouds,
+                       unsigned noise_texture) {
     if (!program_.valid()) return;
     program_.use();
     program_.set(u_.inv_view_proj, glm::inverse(view_proj));
@@ -88,6 +85,9 @@ void SkyRenderer::draw(const glm::mat4& view_proj, const Vec3& camera, const Sky
     program_.set(u_.cloud_color, look.cloud_color);
     program_.set(u_.time, time);
     program_.set(u_.clouds, clouds && look.cloud_cover > 0.f ? 1 : 0);
+    program_.set(u_.noise, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, noise_texture);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

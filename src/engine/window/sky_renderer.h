@@ -26,14 +26,16 @@ public:
     SkyRenderer& operator=(const SkyRenderer&) = delete;
 
     bool build(const char* glsl_version);
-    // Draws over every pixel still at the far plane. `clouds` off draws the gradient and the sun only.
-    void draw(const glm::mat4& view_proj, const Vec3& camera, const SkyLook& look, float time, bool clouds);
+    // Draws over every pixel still at the far plane. `clouds` off draws the gradient and the sun
+    // only; the clouds are shaped from the grey noise texture.
+    void draw(const glm::mat4& view_proj, const Vec3& camera, const SkyLook& look, float time, bool clouds,
+              unsigned noise_texture);
 
 private:
     ShaderProgram program_;
     unsigned vao_ = 0;
     struct {
-        int inv_view_proj, camera, top, horizon, ground, sun_dir, sun_color, cloud_cover, cloud_color, time, clouds;
+        int inv_view_proj, camera, top, horizon, ground, sun_dir, sun_color, cloud_cover, cloud_color, time, clouds, noise;
     } u_{};
 };
 
