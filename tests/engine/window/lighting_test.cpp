@@ -4,7 +4,9 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "alloc_counter.h"
 #include "window_fixture.h"
 
 namespace vt::window::test {
@@ -111,6 +113,46 @@ TEST_F(WindowTest, RenderersSharingAMeshAndAMaterialAreOneDraw) {
     frames(1);
     // The floor; cubes grey and red; spheres grey and red.
     EXPECT_EQ(front->stats().draw_calls, 5);
+}
+
+TEST_F(WindowTest, ASteadyFrameWithShadowsLightsSkyAndParticlesAllocatesNothing) {
+    load([](Scene&, Engine& e) {
+        yard(e);
+        Camera* cam = e.find("Main Camera")->get_component<Camera>();
+        cam->clear_flags = CameraClear::skybox;
+        cam->transform().set_euler_angles({30.f, 0.f, 0.f});
+        auto sky = std::make_shared<Material>("Sky", "Skybox/Procedural");
+        render_settings().skybox = sky;
+        auto grey = std::make_shared<Material>("Grey", "Standard");
+        auto glass = std::make_shared<Material>("Glass", "Transparent");
+        glass->set_color({0.5f, 0.7f, 1.f, 0.4f});
+        for (int i = 0; i < 40; ++i) {
+            GameObject& o = e.create_object("Crate");
+            o.transform().set_position({-4.f + 0.8f * static_cast<float>(i % 10), 0.3f, 2.f + 0.8f * static_cast<float>(i / 10)});
+            o.transform().set_local_scale(Vec3(0.3f));
+            Renderer* r = o.add_component<Renderer>();
+            r->mesh = i % 4 == 0 ? "sphere" : "cube";
+            r->set_shared_material(i % 5 == 0 ? glass : grey);
+        }
+        for (int i = 0; i < 3; ++i) {
+            GameObject& l = e.create_object("Lamp");
+            l.transform().set_position({-3.f + 3.f * static_cast<float>(i), 1.5f, 3.f});
+            l.add_component<Light>()->range = 6.f;
+        }
+        GameObject& smoke = e.create_object("Smoke");
+        smoke.transform().set_position({0.f, 0.5f, 3.f});
+        ParticleSystem* ps = smoke.add_component<ParticleSystem>();
+        ps->rate_over_time = 40.f;
+        ps->max_particles = 64;
+        ps->end_size = 3.f;
+        ps->end_alpha = 0.f;
+    });
+    frames(30);
+    // Frames as play runs them (no picture kept for reading back).
+    const std::uint64_t before = allocation_count();
+    for (int i = 0; i < 30; ++i) front->frame(engine, 1.0 / 60.0);
+    EXPECT_EQ(allocation_count(), before);
+    EXPECT_GT(front->stats().draw_calls, 3);
 }
 
 TEST_F(WindowTest, TheSkyRunsFromItsHorizonColourUpToItsTopWithTheFogMeetingTheHorizon) {
