@@ -318,13 +318,15 @@ TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
     // Where each object's lens (4 up in the model at this size) lands: the row of the screen's
     // centre, a quarter of the width to either side for x -4 and +4.
     const auto px = [&](float x) { return static_cast<int>(kWidth / 2 + x / (10.f * std::tan(glm::radians(30.f)) * 4.f / 3.f) * kWidth / 2); };
-    // Its glow (#5AC8FF: the file's linear colour back in display values) plus the ambient light
-    // (a fifth) on its base colour of the same hue.
+    // Its glow (#5AC8FF: the file's linear colour, lit in linear light and shown through the
+    // display curve, the tone curve rolling off the brightest channel) plus the sky and ground
+    // ambient on its base colour of the same hue: a light sky blue.
     const Rgb lens = at(px(-4.f), kHeight / 2);
-    EXPECT_TRUE(near(lens, 90 + 18, 200 + 40, 255, 12)) << lens.r << "," << lens.g << "," << lens.b;
-    // Tinted by an unlit half grey: half its base colour and its glow.
+    EXPECT_TRUE(near(lens, 160, 225, 238, 15)) << lens.r << "," << lens.g << "," << lens.b;
+    // Tinted by an unlit half grey: half its base colour, unlit, and its glow.
     const Rgb tinted = at(px(0.f), kHeight / 2);
-    EXPECT_TRUE(near(tinted, 90 / 2 + 90, 255, 255, 12)) << tinted.r << "," << tinted.g << "," << tinted.b;
+    EXPECT_TRUE(near(tinted, 174, 250, 255, 15)) << tinted.r << "," << tinted.g << "," << tinted.b;
+    EXPECT_GT(tinted.r, lens.r) << "the tint's own light adds to the glow";
     // Only the node is drawn: nothing of the body 3 below the lens.
     EXPECT_TRUE(near(at(px(-4.f), kHeight / 2 - 40), 0, 0, 0));
     EXPECT_EQ(log.count("no_such_node"), 1);
