@@ -288,13 +288,7 @@ namespace vt::window::test {
 // The loader's fixture (tests/engine/render/models/parts.glb), drawn from a content folder of
 // its own, 20 times its size: its "lens" node glows #5AC8FF by its own material.
 TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
-    const char* src = std::getenv("VT_SOURCE_DIR");
-    ASSERT_NE(src, nullptr) << "the tests run with VT_SOURCE_DIR set";
-    front.reset();
-    WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    front = FrontEnd::open(o, std::filesystem::path(src) / "tests/engine/render");
+    reopen_with_content("tests/engine/render");
     ASSERT_TRUE(front);
     LogCapture log;
     load([](Scene&, Engine& e) {

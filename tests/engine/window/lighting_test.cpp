@@ -1,5 +1,6 @@
 // The sun's shadow, the hemisphere ambient, the sky, and the draws that renderers sharing a mesh
-// and a material make, read back from small frames.
+// and a material make, and skinned figures drawn alone with their rim, read back from small frames.
+#include "engine/animation/skinned_pose.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -189,6 +190,56 @@ TEST_F(WindowTest, TheSkyRunsFromItsHorizonColourUpToItsTopWithTheFogMeetingTheH
     EXPECT_NEAR(fogged.r, 230, 4);
     EXPECT_NEAR(fogged.g, 153, 4);
     EXPECT_NEAR(fogged.b, 77, 4);
+}
+
+// Two riflemen 4 m in front of the camera in the dark (no sun, no ambient): posed by a
+// SkinnedPose each part is a draw of its own with the figure's bones, and only the pale rim of
+// skinned figures shows, at both quality levels; the same model without a pose batches its
+// parts across the two figures and stays black.
+TEST_F(WindowTest, SkinnedFiguresDrawAloneWithTheirRimAtBothQualities) {
+    reopen_with_content("content");
+    ASSERT_TRUE(front);
+    load([](Scene&, Engine& e) {
+        GameObject& cam = e.create_object("Main Camera");
+        Camera* c = cam.add_component<Camera>();
+        c->clear_flags = CameraClear::solid_color;
+        c->background_color = {0.f, 0.f, 0.f, 1.f};
+        cam.transform().set_position({0.f, 1.f, -4.f});
+        RenderSettings& s = render_settings();
+        s.ambient_light = s.ambient_ground_light = {0.f, 0.f, 0.f, 1.f};
+        s.fog = false;
+        for (int i = 0; i < 2; ++i) {
+            GameObject& g = e.create_object(i == 0 ? "Left" : "Right");
+            g.transform().set_position({i == 0 ? -0.7f : 0.7f, 0.f, 0.f});
+            g.transform().set_euler_angles({0.f, 180.f, 0.f});
+            g.add_component<Renderer>()->mesh = "characters/rifleman";
+        }
+    });
+    const auto lit_pixels = [&] {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (brightness(at(x, y)) > 60) ++n;
+        return n;
+    };
+    render_system().quality().set_level(0);  // no shadow pass: the camera's draws alone
+    frames(2);
+    const int batched = front->stats().draw_calls;
+    EXPECT_LT(lit_pixels(), 20) << "an unposed figure in the dark is black";
+    for (const char* name : {"Left", "Right"}) {
+        SkinnedPose* pose = engine.find(name)->add_component<SkinnedPose>();
+        pose->model = "characters/rifleman";
+    }
+    frames(2);
+    ASSERT_GT(batched, 0);
+    EXPECT_EQ(front->stats().draw_calls, batched * 2) << "each posed figure's parts are draws of their own";
+    const int low = lit_pixels();
+    EXPECT_GT(low, 200) << "the rim shows at low quality";
+    render_system().quality().set_level(1);
+    frames(1);
+    const int high = lit_pixels();
+    EXPECT_GT(high, 200) << "the rim shows at high quality";
+    EXPECT_NEAR(high, low, low / 4) << "both programs draw the same figures";
 }
 
 }  // namespace vt::window::test

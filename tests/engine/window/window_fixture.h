@@ -4,6 +4,7 @@
 // promised one (VT_DISPLAY_EXPECTED), failing to open the window fails the test.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,18 @@ protected:
         front.reset();
     }
 
+    // Opens the window again, drawing models from this folder of the source tree; `front` stays
+    // empty when the source tree is not known (VT_SOURCE_DIR) or the window cannot be opened.
+    void reopen_with_content(const char* folder) {
+        front.reset();
+        const char* src = std::getenv("VT_SOURCE_DIR");
+        EXPECT_NE(src, nullptr) << "the tests run with VT_SOURCE_DIR set";
+        if (!src) return;
+        WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        front = FrontEnd::open(o, std::filesystem::path(src) / folder);
+    }
     void load(std::function<void(Scene&, Engine&)> build) {
         engine.set_build_list({SceneDefinition{"Test", std::move(build)}});
         front->attach(engine);
