@@ -74,6 +74,8 @@ int SkinnedPose::find_bone(std::string_view name) {
     return ready() ? rt_.shared->data.find_node(name) : -1;
 }
 
+const ModelData* SkinnedPose::model_data() const { return rt_.shared ? &rt_.shared->data : nullptr; }
+
 glm::mat4 SkinnedPose::bone_to_model(int bone) const {
     if (bone < 0 || static_cast<std::size_t>(bone) >= rt_.model_of.size()) return glm::mat4(1.f);
     return rt_.model_of[static_cast<std::size_t>(bone)];
@@ -107,6 +109,8 @@ void SkinnedPose::bind() {
     rt_.from = rt_.pose;
     rt_.scratch = rt_.pose;
     rt_.model_of.assign(n, glm::mat4(1.f));
+    rt_.held_of.assign(n, glm::mat4(1.f));
+    rt_.held_set.assign(n, 0);
     rt_.joints.assign(rt_.shared->skin >= 0 ? d.skins[static_cast<std::size_t>(rt_.shared->skin)].joints.size() : 0,
                       glm::mat4(1.f));
     for (const std::string& clip : {idleClip, walkClip, runClip})
@@ -255,7 +259,8 @@ void SkinnedPose::compose() {
         const Trs& p = rt_.pose[i];
         glm::mat4 m = glm::translate(glm::mat4(1.f), p.t) * glm::mat4_cast(p.r) * glm::scale(glm::mat4(1.f), p.s);
         const int parent = d.nodes[i].parent;
-        rt_.model_of[i] = parent >= 0 ? rt_.model_of[static_cast<std::size_t>(parent)] * m : m;
+        if (rt_.held && rt_.held_set[i]) rt_.model_of[i] = rt_.held_of[i];
+        else rt_.model_of[i] = parent >= 0 ? rt_.model_of[static_cast<std::size_t>(parent)] * m : m;
     }
     if (rt_.shared->skin < 0) return;
     const ModelSkin& skin = d.skins[static_cast<std::size_t>(rt_.shared->skin)];
@@ -273,14 +278,37 @@ void SkinnedPose::blend(Trs& a, const Trs& b, float k) {
     a.s = glm::mix(a.s, b.s, k);
 }
 
+void SkinnedPose::hold_bones() {
+    if (!ready()) return;
+    rt_.held = true;
+    std::fill(rt_.held_set.begin(), rt_.held_set.end(), 0);
+}
+
+void SkinnedPose::set_bone(int bone, const glm::mat4& to_model) {
+    if (!rt_.held || bone < 0 || static_cast<std::size_t>(bone) >= rt_.held_of.size()) return;
+    rt_.held_of[static_cast<std::size_t>(bone)] = to_model;
+    rt_.held_set[static_cast<std::size_t>(bone)] = 1;
+}
+
+void SkinnedPose::release_bones() { rt_.held = false; }
+
 void SkinnedPose::step(float delta_time) {
     bind();
     if (!rt_.shared) return;
+    if (rt_.held) {
+        compose();
+        place_attachments();
+        return;
+    }
     // A disabled controller stands still where it is: so does the body.
     if (rt_.controller && !rt_.controller->is_active_and_enabled()) return;
     const float speed = rt_.controller ? rt_.controller->speed : 1.f;
     choose(std::max(delta_time, 0.f) * speed);
     compose();
+    place_attachments();
+}
+
+void SkinnedPose::place_attachments() {
     if (rt_.attached.empty()) return;
     const glm::mat4 body = transform().parent() ? local_matrix(transform()) : glm::mat4(1.f);
     for (const Attached& a : rt_.attached) {

@@ -68,12 +68,23 @@ public:
     bool ready();
     // A bone (node) by name, or -1.
     int find_bone(std::string_view name);
+    // The model as read (its rest skeleton and meshes), null until ready.
+    const ModelData* model_data() const;
     // A bone's transform in the model's (this object's) frame, as posed by the last step.
     glm::mat4 bone_to_model(int bone) const;
     // The skin's joint matrices (joint's model transform × inverse bind), one per joint.
     std::span<const glm::mat4> joint_matrices() const { return rt_.joints; }
     // The clip the body plays now (the base, without overlays).
     std::string_view current_clip() const;
+
+    // An outside driver (a ragdoll) poses the body: while the bones are held the clips stop, each
+    // bone given by set_bone() keeps that transform (in the model's frame) and every other bone
+    // follows its parent at its last local pose; step() then poses the skin and the attachments
+    // from them. release_bones() hands the body back to its clips.
+    void hold_bones();
+    void set_bone(int bone, const glm::mat4& to_model);
+    void release_bones();
+    bool bones_held() const { return rt_.held; }
 
     // One step of `delta_time` seconds: clips advanced, bones posed, attachments moved.
     void step(float delta_time);
@@ -117,6 +128,9 @@ private:
         double overlay_time = 0;
         std::vector<int> overlay_param;  // per overlay: consumed here (no transition tests it)
         std::vector<Attached> attached;
+        bool held = false;
+        std::vector<glm::mat4> held_of;  // per node, the driver's transform
+        std::vector<char> held_set;      // per node: given by the driver
         Runtime() = default;
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) { return *this; }
@@ -126,6 +140,7 @@ private:
     void sample(const Play& play, std::vector<Trs>& out) const;
     void choose(float delta_time);
     void compose();
+    void place_attachments();
     static void blend(Trs& a, const Trs& b, float k);
     int clip_index(std::string_view name) const;
 

@@ -17,6 +17,7 @@ struct PhysicsProxy {
     bool filter_children = false;  // a body whose children need the per-collider pair test
     std::uint32_t layer_bits = 0;    // layers of the colliders behind this proxy
     std::uint32_t collide_mask = 0;  // layers those colliders collide with
+    const void* ragdoll = nullptr;   // a ragdoll's capsule: the ragdoll it belongs to (no layers)
 };
 
 }  // namespace vt

@@ -13,6 +13,7 @@
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/ragdoll_pool.h"
 #include "engine/physics/rigid_body.h"
 
 namespace vt {
@@ -128,6 +129,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     // The engine unloads its scenes before its systems go, so nothing should be left; whatever is
     // leaves the Bullet world before it is destroyed.
+    ragdolls_.reset();
     while (!colliders_.empty()) remove(*colliders_.back(), false);
     while (!bodies_.empty()) {
         RigidBody& b = *bodies_.back();
@@ -136,6 +138,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() { return bt_->world; }
+
+RagdollPool& PhysicsWorld::ragdolls() {
+    if (!ragdolls_) ragdolls_ = std::make_unique<RagdollPool>(bt_->world);
+    return *ragdolls_;
+}
 
 PhysicsWorld& physics_world(Engine& engine) {
     if (auto* w = engine.system<PhysicsWorld>()) return *w;
@@ -233,6 +240,8 @@ void PhysicsWorld::component_destroyed(Component& c) {
 // ---- filters -------------------------------------------------------------------------------------
 
 bool PhysicsWorld::proxies_may_pair(const PhysicsProxy& a, const PhysicsProxy& b) const {
+    if (a.ragdoll) return ragdoll_may_pair(a, b);
+    if (b.ragdoll) return ragdoll_may_pair(b, a);
     if (a.is_static && b.is_static) return false;
     if ((a.collide_mask & b.layer_bits) == 0 || (b.collide_mask & a.layer_bits) == 0) return false;
     if (a.body && a.body == b.body) return false;
@@ -241,6 +250,17 @@ bool PhysicsWorld::proxies_may_pair(const PhysicsProxy& a, const PhysicsProxy& b
     if (oa == ob) return false;
     if (a.collider && b.collider && collision_ignored(*a.collider, *b.collider)) return false;
     return true;
+}
+
+// A lent ragdoll's capsule meets the static world (a solid collider that is not passed through)
+// and the other lent ragdolls.
+bool PhysicsWorld::ragdoll_may_pair(const PhysicsProxy& capsule, const PhysicsProxy& other) const {
+    if (capsule.collide_mask == 0) return false;  // parked
+    if (other.ragdoll) return other.ragdoll != capsule.ragdoll && other.collide_mask != 0;
+    if (!other.is_static || other.trigger_only || !other.collider) return false;
+    if ((capsule.collide_mask & other.layer_bits) == 0) return false;
+    if (!ragdolls_ || ragdolls_->pass_through_tag().empty()) return true;
+    return other.collider->game_object().tag() != ragdolls_->pass_through_tag();
 }
 
 bool PhysicsWorld::colliders_may_pair(const Collider& a, const Collider& b) const {
@@ -687,6 +707,7 @@ void PhysicsWorld::fixed_step() {
     sync_bodies(step);
     sync_colliders();
     bt_->world.stepSimulation(step, 0, step);
+    if (ragdolls_) ragdolls_->step_finished(step);
     write_back_bodies();
     contacts_->step_finished(bt_->dispatcher);
 }

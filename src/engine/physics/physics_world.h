@@ -24,6 +24,7 @@ class Engine;
 class Collider;
 class RigidBody;
 class ContactTracker;
+class RagdollPool;
 struct PhysicsProxy;
 struct MoverAccess;
 
@@ -61,6 +62,8 @@ public:
 
     // The underlying world, for measurements and tools.
     btDiscreteDynamicsWorld& bullet_world();
+    // The ragdolls lent to fallen figures (made when first asked for, kept across scenes).
+    RagdollPool& ragdolls();
     // How many times the broadphase asked whether two objects may pair (for measurements: a
     // collider joining the world must not ask about everything it overlaps).
     std::uint64_t pair_tests() const { return pair_tests_; }
@@ -109,6 +112,7 @@ private:
     // Filters.
     bool proxies_may_pair(const PhysicsProxy& a, const PhysicsProxy& b) const;
     bool colliders_may_pair(const Collider& a, const Collider& b) const;
+    bool ragdoll_may_pair(const PhysicsProxy& capsule, const PhysicsProxy& other) const;
     void filter_child_contacts(btBroadphasePair& pair);
     Collider* resolve(const btCollisionObject* o, int child) const;
 
@@ -120,6 +124,7 @@ private:
     Engine& engine_;
     std::unique_ptr<Bullet> bt_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<RagdollPool> ragdolls_;  // leaves the Bullet world before it goes
     Vec3 gravity_{0.f, -9.81f, 0.f};
     std::uint32_t layer_masks_[32];
     std::unordered_set<std::uint64_t> ignored_;
