@@ -6,6 +6,7 @@
 
 #include "ai/ai_base.h"
 #include "ai/ai_hit_box.h"
+#include "ai/ai_ragdoll.h"
 #include "ai/ai_system.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/core/engine.h"
@@ -54,20 +55,45 @@ void AiHealth::TakeDamage(const DamageInfo& hit) { DamageWithForce(hit.amount, h
 void AiHealth::DamageWithForce(float amount, const Vec3& direction, float force) {
     if (run_.dead) return;
     const float len = glm::length(direction);
-    if (std::isfinite(len) && len > 1e-6f && std::isfinite(force)) run_.push = direction / len * force;
+    if (std::isfinite(len) && len > 1e-6f && std::isfinite(force)) {
+        run_.push = direction / len * force;
+        run_.push_placed = false;
+    }
     Damage(amount);
+}
+
+void AiHealth::Push(const Vec3& at, const Vec3& push) {
+    const auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(at) || !finite(push)) return;
+    if (run_.dead) {
+        if (AiRagdoll* body = get_component<AiRagdoll>()) body->push(push, at);
+        return;
+    }
+    const std::int64_t frame = time().frame_count();
+    if (frame != run_.push_frame) run_.push = Vec3(0.0f);
+    run_.push_frame = frame;
+    run_.push += push;
+    run_.push_at = at;
+    run_.push_placed = true;
 }
 
 void AiHealth::die() {
     run_.dead = true;
     if (AiBase* agent = get_component<AiBase>()) agent->OnDied();
     if (NavAgent* nav = get_component<NavAgent>()) nav->set_enabled(false);
-    if (ragdoll)
+    if (ragdoll) {
         fall_apart();
-    else if (AnimationController* a = animator.get(); a && a->game_object().active_in_hierarchy()) {
-        // A body frozen in its pose (the still missions' finish) falls once it dies.
-        if (!a->enabled()) a->set_enabled(true);
-        a->set_trigger("Die");
+    } else {
+        if (AiRagdoll* body = get_component<AiRagdoll>(); body && body->is_active_and_enabled()) {
+            const AiHooks& hooks = ai().hooks;
+            if (!hooks.ragdoll_deaths || hooks.ragdoll_deaths())
+                body->fall(run_.push, run_.push_placed ? &run_.push_at : nullptr);
+        }
+        if (AnimationController* a = animator.get(); a && a->game_object().active_in_hierarchy()) {
+            // A body frozen in its pose (the still missions' finish) falls once it dies.
+            if (!a->enabled()) a->set_enabled(true);
+            a->set_trigger("Die");
+        }
     }
 
     onDeath.invoke();

@@ -4,12 +4,16 @@
 //
 // Death comes once, from the hit that takes the hit points to 0 or below: the agent and the
 // navigation agent stop, the death animation plays (the trigger "Die" on `animator`) or, with
-// `ragdoll`, the hit boxes fall as loose bodies; then the death event `onDeath` is raised, then
+// `ragdoll`, the hit boxes fall as loose bodies; a skinned enemy with an `AiRagdoll` falls as a
+// ragdoll instead of playing its death clip when the kit's `ragdoll_deaths` hook allows it (the
+// state machine still takes "Die"); then the death event `onDeath` is raised, then
 // the kit's death hook runs (with the distance to the player), and the body is removed
 // `bodyRemovalDelay` seconds later. Later hits, in the same frame or after, do nothing.
 //
 // Hit points that are not finite or below zero are refused (a log line; in a scene file, a
 // problem at that field).
+#include <cstdint>
+
 #include <boost/describe.hpp>
 
 #include "engine/core/component.h"
@@ -41,6 +45,10 @@ public:
     void Damage(float amount);
     // The same, remembering the push of the hit for a ragdoll death.
     void DamageWithForce(float amount, const Vec3& direction, float force);
+    // The push of a blow (its direction × its force) at the point it struck, given before its
+    // damage: pushes within one frame add up, and the death that follows falls with them. On a body
+    // already fallen as a ragdoll, it pushes the body. Non-finite values are ignored.
+    void Push(const Vec3& at, const Vec3& push);
     // The slow-motion death of a killing head hit: sets the player's bullet-time flag (the body
     // ends the episode after its own length). Does nothing while the enemy lives.
     void StartSlowMotionDeath();
@@ -67,6 +75,9 @@ private:
         Run& operator=(const Run&) { return *this; }
         bool dead = false;
         Vec3 push{0.0f};  // impulse of the last hit with a force
+        Vec3 push_at{0.0f};
+        bool push_placed = false;  // push_at holds where the push struck
+        std::int64_t push_frame = -1;
     };
     Run run_;
 };

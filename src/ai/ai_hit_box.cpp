@@ -45,6 +45,10 @@ void AiHitBox::DamageWithForce(float amount, const Vec3& direction, float force)
     hit(amount, Report::yes, &direction, force);
 }
 
+void AiHitBox::PushAt(const Vec3& point, const Vec3& push) {
+    if (AiHealth* h = enemy_health()) h->Push(point, push);
+}
+
 void AiHitBox::hit(float amount, Report report, const Vec3* direction, float force) {
     AiHealth* h = enemy_health();
     if (!h || h->dead()) return;

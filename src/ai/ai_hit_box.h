@@ -37,6 +37,9 @@ public:
     void Damage(float amount);
     void DamageByPlayer(float amount);
     void DamageWithForce(float amount, const Vec3& direction, float force);
+    // The push of a shot (its direction × its force) at the point it struck this box, given before
+    // its damage: its enemy's death falls with it, a fallen body is pushed by it (AiHealth::Push).
+    void PushAt(const Vec3& point, const Vec3& push);
 
     // Its enemy's health (looked up once among the parents when `health` is empty).
     AiHealth* enemy_health();

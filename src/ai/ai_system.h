@@ -28,6 +28,9 @@ struct AiHooks {
     // An enemy died: after its own death handling and its death event. `player_distance` is the
     // straight distance from the enemy to the player's body, negative without a player.
     std::function<void(AiHealth& health, float player_distance)> died;
+    // Whether a dying enemy with a ragdoll falls as one (the game's graphics quality) instead of
+    // playing its death clip; asked at each death. Empty: it does.
+    std::function<bool()> ragdoll_deaths;
 };
 
 class AiSystem final : public EngineSystem {
