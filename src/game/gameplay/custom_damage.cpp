@@ -28,6 +28,10 @@ void CustomDamage::on_collision_enter(const Collision& collision) {
             source->ignore_listener_pause = true;
             if (Death) source->play_one_shot(Death);
         }
+        if (const float speed = glm::length(collision.relative_velocity); speed > 1e-3f) {
+            const Vec3 at = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
+            box->PushAt(at, -collision.relative_velocity / speed * kImpactPush);
+        }
         box->DamageByPlayer(kImpactDamage);
         FreezeScene* finish = FreezeScene::Instance();
         if (finish) finish->CalculateDistance = false;

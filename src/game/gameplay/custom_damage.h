@@ -1,7 +1,8 @@
 #pragma once
 // The camera bullet's impact: on an enemy hit box it splashes blood at every contact point, plays
 // the death sound on its own detached source (heard through the audio pause), deals the box 500
-// points as the player's damage, ends the slow motion and stops the follow camera, and leaves that
+// points as the player's damage (the box takes the bullet's push first, so that the body falls
+// the way the bullet flew), ends the slow motion and stops the follow camera, and leaves that
 // camera in the scene, and gives the player back the look the shot took. Whatever it hits, the
 // bullet is then destroyed. A bullet that hits a wall
 // leaves the slow motion on until something else ends bullet time.
@@ -19,6 +20,7 @@ namespace vt::game {
 class CustomDamage : public Behaviour {
 public:
     static constexpr float kImpactDamage = 500.f;
+    static constexpr float kImpactPush = 300.f;  // the blow's force, as a gun's shot counts it
 
     Ref<GameObject> Blood;  // spawned at each contact point
     std::shared_ptr<const SoundClip> Death;

@@ -23,12 +23,16 @@ void on_enemy_died(AiHealth&, float player_distance) {
     if (StatsController* stats = StatsController::Instance()) stats->LongRangeKillCheck(player_distance);
 }
 
+// Bodies fall as ragdolls at high graphics quality; at low quality they play their death clip.
+bool ragdoll_deaths() { return store().get_int(keys::Quality, 0) != static_cast<int>(QualityCode::Low); }
+
 }  // namespace
 
 void attach_enemy_rules() {
     AiHooks& hooks = ai().hooks;
     hooks.player_hit = &on_player_hit;
     hooks.died = &on_enemy_died;
+    hooks.ragdoll_deaths = &ragdoll_deaths;
 }
 
 }  // namespace vt::game

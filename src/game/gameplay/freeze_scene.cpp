@@ -1,11 +1,15 @@
 #include "game/gameplay/freeze_scene.h"
 
+#include <algorithm>
+
 #include "ai/ai_base.h"
 #include "ai/ai_health.h"
 #include "engine/animation/animation_controller.h"
+#include "engine/animation/skinned_pose.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/render/model_data.h"
 #include "engine/reflect/component_registration.h"
 #include "game/gameplay/weapon_access.h"
 
@@ -60,6 +64,44 @@ void FreezeScene::update() {
         if (body) body->bulletTimeSpeed = kSlowestSpeed;
         if (LerpCam* follow = LerpCameraScript.get()) follow->Lerp = true;
     }
+}
+
+}  // namespace vt::game
+
+namespace vt::game {
+
+void FreezeScene::late_update() {
+    // After the impact: the bullet's follow camera, left where the bullet struck, watches the body.
+    if (CalculateDistance || !(Distance > 0.f)) return;
+    LerpCam* follow = LerpCameraScript.get();
+    GameObject* target = TargetEnemy.get();
+    if (!follow || !target || Projectile.get()) return;
+    SkinnedPose* body = target->get_component_in_children<SkinnedPose>();
+    const ModelData* model = body ? body->model_data() : nullptr;
+    Transform& cam = follow->transform();
+    Vec3 at = cam.position();
+    Vec3 centre = target->transform().position() + Vec3(0.f, 1.f, 0.f);
+    if (model) {
+        const glm::mat4& world = body->transform().local_to_world();
+        const int chest = body->find_bone("Chest");
+        if (chest >= 0) centre = Vec3((world * body->bone_to_model(chest))[3]);
+        // Out of reach of every bone (a second pass settles a push that brought it near another).
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t n = 0; n < model->nodes.size(); ++n) {
+                const Vec3 bone = Vec3((world * body->bone_to_model(static_cast<int>(n)))[3]);
+                Vec3 away = at - bone;
+                const float d = glm::length(away);
+                if (d >= kKeepOut) continue;
+                if (d < 1e-4f) away = -cam.forward();
+                at = bone + glm::normalize(away) * kKeepOut;
+            }
+        cam.set_position(at);
+    }
+    const Vec3 to = centre - at;
+    if (glm::dot(to, to) < 1e-6f) return;
+    const Quat look = look_rotation(to, Vec3(0.f, 1.f, 0.f));
+    const float k = std::clamp(kTurnRate * time().delta_time(), 0.f, 1.f);
+    cam.set_rotation(glm::normalize(glm::slerp(cam.rotation(), look, k)));
 }
 
 }  // namespace vt::game

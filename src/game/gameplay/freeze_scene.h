@@ -11,6 +11,9 @@
 // The distance is measured every frame while CalculateDistance is set (from the bullet's launch to
 // its impact); after the impact the last distance stays, and so does its speed band, until bullet
 // time is switched off.
+//
+// Once the bullet has struck, the follow camera it leaves behind turns to keep the falling body in
+// view and keeps at least kKeepOut from every bone of it, so the shot never ends inside the body.
 #include <boost/describe.hpp>
 
 #include "engine/core/component.h"
@@ -27,6 +30,8 @@ public:
     static constexpr float kSlowBandFar = 35.f, kSlowBandNear = 20.f, kSlowSpeed = 0.6f;
     static constexpr float kSlowestBand = 15.f, kSlowestSpeed = 0.1f;
     static constexpr float kBodyStays = 15.f;  // seconds the frozen target's body stays after death
+    static constexpr float kKeepOut = 0.9f;    // metres between the follow camera and the body's bones
+    static constexpr float kTurnRate = 3.f;    // of the follow camera towards the body, per second
 
     Ref<LookController> lockScreen;
     Ref<GameObject> TargetEnemy;
@@ -51,6 +56,7 @@ public:
 
     void start() override;
     void update() override;
+    void late_update() override;
 
     BOOST_DESCRIBE_CLASS(FreezeScene, (),
                          (lockScreen, TargetEnemy, Projectile, Player, Distance, CalculateDistance, LerpCameraScript,

@@ -274,6 +274,9 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, 
                 notify_hit();
             } else if (AiHitBox* box = struck.get_component<AiHitBox>()) {
                 if (!start_action_shot(struck)) {
+                    // The shot's push reaches the body that falls (or lies) with it.
+                    if (const float len = glm::length(directionArg); len > 1e-6f)
+                        box->PushAt(hit.point, directionArg / len * static_cast<float>(force));
                     box->DamageByPlayer(damageAmt);
                     const AiHealth* health = box->enemy_health();
                     notify_hit(health && health->dead());

@@ -3,22 +3,28 @@
 // bullet time), the mission completes, time runs normally again and the player has the look back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "ai/ai_health.h"
 #include "ai/ai_hit_box.h"
+#include "ai/ai_ragdoll.h"
+#include "engine/animation/skinned_pose.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/build_list.h"
+#include "engine/render/model_data.h"
 #include "engine/render/camera.h"
 #include "engine/storage/store.h"
 #include "framework/input_state.h"
 #include "framework/look_controller.h"
 #include "framework/player_agent.h"
+#include "game/environment/lerp_cam.h"
 #include "game/gameplay/enemy_count_manager.h"
+#include "game/gameplay/freeze_scene.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/play_action_cam.h"
 #include "game/progress/progress_keys.h"
@@ -80,6 +86,7 @@ TEST_F(StillFinishTest, TheLastTargetFallsToTheSlowMotionShotAndTheMissionComple
     store().set_int(keys::CurrentStillLevel, 1);
     store().set_int(keys::Coins, 0);
     store().set_int(keys::CurrentSelectedGun, 4);  // the sniper rifle: the targets stand far below the tower
+    store().set_int(keys::Quality, static_cast<int>(QualityCode::High));  // the bodies fall as ragdolls
     engine.load_scene_now(6);
     frames(30);  // the gun's ready time
     auto* counter = vt::test::object_at(engine, "Still Missions/Still 1/Counter")->get_component<EnemyCountManager>();
@@ -124,6 +131,25 @@ TEST_F(StillFinishTest, TheLastTargetFallsToTheSlowMotionShotAndTheMissionComple
     ASSERT_NE(look, nullptr);
     EXPECT_TRUE(look->enabled());
     EXPECT_EQ(store().get_string("StillLevel2"), "Done");
+
+    // The shot ends on the fallen body, not inside it: the bullet's follow camera keeps its distance
+    // from every bone of the body and looks at it.
+    auto* body_fell = last->get_component<AiRagdoll>();
+    ASSERT_NE(body_fell, nullptr);
+    EXPECT_TRUE(body_fell->fallen());
+    LerpCam* follow = FreezeScene::Instance() ? FreezeScene::Instance()->LerpCameraScript.get() : nullptr;
+    ASSERT_NE(follow, nullptr);
+    auto* pose = last->get_component_in_children<SkinnedPose>();
+    ASSERT_TRUE(pose && pose->model_data());
+    const Vec3 eye = follow->transform().position();
+    const glm::mat4& world = pose->transform().local_to_world();
+    float nearest = 1e9f;
+    for (std::size_t n = 0; n < pose->model_data()->nodes.size(); ++n)
+        nearest = std::min(nearest, glm::distance(eye, Vec3((world * pose->bone_to_model(static_cast<int>(n)))[3])));
+    EXPECT_GT(nearest, 0.6f) << "the camera ended inside the body";
+    EXPECT_LT(nearest, 6.f) << "the camera ended far from the body";
+    const Vec3 chest = Vec3((world * pose->bone_to_model(pose->find_bone("Chest")))[3]);
+    EXPECT_GT(glm::dot(follow->transform().forward(), glm::normalize(chest - eye)), 0.95f) << "the camera looks at the body";
 }
 
 }  // namespace
