@@ -1,7 +1,8 @@
 // The enemy prefabs' deaths as bodies, headless at a fixed frame time: a killed figure falls as a
 // ragdoll that comes to rest on the ground within its body time and then lies still, the blow's
-// push throws it the way it was hit, the hit boxes ride the ragdoll's bones, the pool lends out
-// its ragdolls again without touching the heap, and at low quality the death clip plays instead.
+// push throws it the way it was hit, the hit boxes ride the ragdoll's bones, the player walks
+// through a body without moving it, the pool lends out its ragdolls again without touching the
+// heap, and at low quality the death clip plays instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,11 @@
 #include "ai/ai_ragdoll.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/skinned_pose.h"
+#include "engine/physics/character_mover.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/ragdoll_pool.h"
 #include "engine/reflect/scene_loader.h"
 #include "engine/render/model_data.h"
@@ -221,6 +226,37 @@ TEST_F(Ragdoll, ThePoolLendsTheOldestBodyAgainWithoutTouchingTheHeapAndTheOldBod
     engine.destroy(fig[1].root);
     frames(1);
     EXPECT_EQ(pool.lent(), RagdollPool::kDefaultCount - 1);
+}
+
+TEST_F(Ragdoll, ThePlayerWalksThroughABodyWithoutShovingItAndShotsMeetItsHitBoxes) {
+    std::vector<Figure> fig = make("Rifleman");
+    ASSERT_EQ(fig.size(), 1u);
+    Figure& f = fig[0];
+    frames(3);
+    shoot(*f.torso, {0, 0, -1});
+    frames(150);
+    ASSERT_TRUE(physics_world().ragdolls().asleep(f.ragdoll->ragdoll()));
+    const std::vector<Vec3> lying = joints(f);
+    const Vec3 chest = bone_at(f, "Chest");
+    GameObject& walker = engine.create_object("Walker");
+    walker.transform().set_position({chest.x - 2.f, 0.05f, chest.z});
+    auto* mover = walker.add_component<CharacterMover>();
+    mover->set_height(1.8f);
+    mover->set_radius(0.35f);
+    mover->set_center({0, 0.9f, 0});
+    for (int i = 0; i < 40; ++i) {
+        mover->move({0.1f, -0.05f, 0});
+        frames(1);
+    }
+    EXPECT_NEAR(walker.transform().position().x, chest.x + 2.f, 0.05f) << "the body stopped the walker";
+    const std::vector<Vec3> after = joints(f);
+    for (std::size_t j = 0; j < after.size(); ++j) EXPECT_LT(glm::distance(after[j], lying[j]), 1e-4f) << "joint " << j;
+    // A shot from above at the chest meets the torso box riding the chest, not a capsule.
+    physics_world().sync_transforms();
+    RaycastHit hit;
+    ASSERT_TRUE(physics_queries().raycast(chest + Vec3(0, 3, 0), Vec3(0, -1, 0), hit));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->game_object().tag(), "Flesh");
 }
 
 TEST_F(Ragdoll, AtLowQualityTheDeathClipPlaysAndNoRagdollIsLent) {
