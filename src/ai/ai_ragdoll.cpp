@@ -265,11 +265,16 @@ void AiRagdoll::drive() {
     const Layout& l = *run_.layout;
     const glm::mat4 to_model = glm::inverse(p->transform().local_to_world());
     const float s = scale_of(p->transform().local_to_world());
+    // Where the frame's time falls between the last two physics steps.
+    const Time& clock = time();
+    const float blend = clock.fixed_delta_time() > 0.f ? (clock.time() - clock.fixed_time()) / clock.fixed_delta_time() : 1.f;
     for (int i = 0; i < kRagdollParts; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const auto part = static_cast<RagdollPart>(i);
-        const glm::mat4 capsule = glm::translate(glm::mat4(1.f), pool.position(run_.ragdoll, part)) *
-                                  glm::mat4_cast(pool.rotation(run_.ragdoll, part)) * glm::scale(glm::mat4(1.f), Vec3(s));
+        Vec3 at(0.f);
+        Quat turn(1.f, 0.f, 0.f, 0.f);
+        pool.pose(run_.ragdoll, part, blend, at, turn);
+        const glm::mat4 capsule = glm::translate(glm::mat4(1.f), at) * glm::mat4_cast(turn) * glm::scale(glm::mat4(1.f), Vec3(s));
         p->set_bone(l.bone[k], to_model * capsule * glm::inverse(l.capsule[k]));
     }
     p->step(0.f);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_proxy.h"
@@ -54,6 +55,7 @@ struct RagdollPool::Slot {
     RagdollOwner* owner = nullptr;
     std::uint64_t lent_at = 0;
     float quiet = 0;  // seconds every part has barely moved
+    std::array<btTransform, kRagdollParts> before, last;  // each part after the last two steps
     btTransform park_at;
 
     btCapsuleShape& shape(int i) { return *std::launder(reinterpret_cast<btCapsuleShape*>(shape_room[static_cast<std::size_t>(i)].bytes)); }
@@ -196,6 +198,7 @@ int RagdollPool::lend(const RagdollSpec& spec, RagdollOwner& owner) {
         const btTransform at = bt::pose(l.position, glm::normalize(l.rotation));
         b.setWorldTransform(at);
         b.setInterpolationWorldTransform(at);
+        s->before[static_cast<std::size_t>(i)] = s->last[static_cast<std::size_t>(i)] = at;
         b.setLinearVelocity(to_bt(l.velocity));
         b.setAngularVelocity(to_bt(l.angular_velocity));
         b.clearForces();
@@ -247,6 +250,15 @@ Quat RagdollPool::rotation(int ragdoll, RagdollPart part) const {
     return s ? to_vt(s->bodies[static_cast<std::size_t>(part)]->getWorldTransform().getRotation()) : Quat(1.f, 0.f, 0.f, 0.f);
 }
 
+void RagdollPool::pose(int ragdoll, RagdollPart part, float blend, Vec3& position, Quat& rotation) const {
+    const Slot* s = held(ragdoll);
+    if (!s) return;
+    const auto i = static_cast<std::size_t>(part);
+    const float k = std::isfinite(blend) ? std::clamp(blend, 0.f, 1.f) : 1.f;
+    position = glm::mix(to_vt(s->before[i].getOrigin()), to_vt(s->last[i].getOrigin()), k);
+    rotation = glm::normalize(glm::slerp(to_vt(s->before[i].getRotation()), to_vt(s->last[i].getRotation()), k));
+}
+
 Vec3 RagdollPool::velocity(int ragdoll, RagdollPart part) const {
     const Slot* s = held(ragdoll);
     return s ? to_vt(s->bodies[static_cast<std::size_t>(part)]->getLinearVelocity()) : Vec3(0.f);
@@ -292,13 +304,20 @@ void RagdollPool::step_finished(float step) {
                     b->getAngularVelocity().length2() < kQuietTurn * kQuietTurn;
         }
         s->quiet = awake && quiet ? s->quiet + step : 0.f;
-        if (s->quiet < kQuietTime) continue;
-        for (auto& b : s->bodies) {
-            b->setLinearVelocity(btVector3(0, 0, 0));
-            b->setAngularVelocity(btVector3(0, 0, 0));
-            b->setActivationState(ISLAND_SLEEPING);
+        if (s->quiet >= kQuietTime) {
+            for (auto& b : s->bodies) {
+                b->setLinearVelocity(btVector3(0, 0, 0));
+                b->setAngularVelocity(btVector3(0, 0, 0));
+                b->setActivationState(ISLAND_SLEEPING);
+            }
+            s->quiet = 0;
+            awake = false;
         }
-        s->quiet = 0;
+        // A sleeping body is shown where it lies, not on its way there.
+        for (std::size_t i = 0; i < s->bodies.size(); ++i) {
+            s->before[i] = awake ? s->last[i] : s->bodies[i]->getWorldTransform();
+            s->last[i] = s->bodies[i]->getWorldTransform();
+        }
     }
 }
 

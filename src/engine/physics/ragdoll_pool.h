@@ -101,6 +101,9 @@ public:
     // A lent ragdoll's part: its capsule's centre and frame as the last step left them.
     Vec3 position(int ragdoll, RagdollPart part) const;
     Quat rotation(int ragdoll, RagdollPart part) const;
+    // The same between the last two steps: `blend` 0 the one before the last, 1 the last (a frame
+    // that falls between two steps, as slow motion makes most, shows the body on its way).
+    void pose(int ragdoll, RagdollPart part, float blend, Vec3& position, Quat& rotation) const;
     Vec3 velocity(int ragdoll, RagdollPart part) const;
     Vec3 angular_velocity(int ragdoll, RagdollPart part) const;
     // An impulse (newton-seconds) at a point of the world, on the part nearest to it; wakes it.
