@@ -169,10 +169,11 @@ void AiRagdoll::record() {
     if (frame == run_.seen_frame) return;
     run_.seen_frame = frame;
     run_.seen[1] = run_.seen[0];
+    run_.seen_body[1] = run_.seen_body[0];
     run_.seen_at[1] = run_.seen_at[0];
-    const glm::mat4& world = p->transform().local_to_world();
+    run_.seen_body[0] = p->transform().local_to_world();
     for (int i = 0; i < kRagdollParts; ++i)
-        run_.seen[0][static_cast<std::size_t>(i)] = world * p->bone_to_model(run_.layout->bone[static_cast<std::size_t>(i)]);
+        run_.seen[0][static_cast<std::size_t>(i)] = p->bone_to_model(run_.layout->bone[static_cast<std::size_t>(i)]);
     run_.seen_at[0] = time().time();
 }
 
@@ -201,8 +202,8 @@ bool AiRagdoll::fall(const Vec3& push_by, const Vec3* at) {
         if (moving) {
             // The speed over the last two frames seen (the pose may or may not have stepped yet
             // in this frame).
-            const glm::mat4& late = run_.seen[0][k];
-            const glm::mat4& early = run_.seen[1][k];
+            const glm::mat4 late = run_.seen_body[0] * run_.seen[0][k];
+            const glm::mat4 early = run_.seen_body[1] * run_.seen[1][k];
             limb.velocity = clamp_length((origin(late * l.capsule[k]) - origin(early * l.capsule[k])) / dt, kMostSpeed);
             const Quat turn = rotation_of(late) * glm::inverse(rotation_of(early));
             const float angle = glm::angle(turn);

@@ -66,8 +66,10 @@ private:
         std::shared_ptr<const Layout> layout;
         bool looked = false;
         int ragdoll = -1;
-        // The driven bones' world transforms over the last two frames, for their speed at the fall.
+        // The driven bones (in the model's frame) and the body's world transform over the last two
+        // frames, for their speed at the fall.
         std::array<std::array<glm::mat4, kRagdollParts>, 2> seen{};
+        std::array<glm::mat4, 2> seen_body{};
         std::array<float, 2> seen_at{-1.f, -1.f};
         std::int64_t seen_frame = -1;
     };
