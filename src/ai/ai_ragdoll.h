@@ -2,15 +2,16 @@
 // A skinned enemy's death as a body: on the enemy's root beside its health (`AiHealth`), which
 // asks it to fall when the enemy dies (at high graphics quality: the kit's `ragdoll_deaths` hook).
 // The body goes limp as a ragdoll of the physics world's pool (capsules on the pelvis, chest, head,
-// upper and lower arms and legs), started from the pose the figure stands in with the speed its
+// upper and lower arms and legs, and the right hand with its gun), started from the pose the figure stands in with the speed its
 // bones had over the last frames, and the push of the killing blow at the point it struck. From
 // then on the ragdoll's capsules drive the bones of the figure's `SkinnedPose` (and so the drawn
 // body and the hit boxes that ride the bones). The ragdoll goes back to the pool with the body;
 // when the pool lends it to a newer death first, the body stays where it lies.
 //
 // The capsules are sized from the model's rest skeleton (its bone names: Hips, Chest, Neck, Head,
-// UpperArm/Forearm/Hand and Thigh/Shin/Foot with .L and .R), once per model. A model without
-// those bones cannot fall this way: the health plays the death clip instead.
+// UpperArm/Forearm/Hand and Thigh/Shin/Foot with .L and .R, and Muzzle for a gun in the right hand),
+// once per model. A model without the main ones cannot fall this way: the health plays the death
+// clip instead.
 #include <array>
 #include <cstdint>
 #include <memory>
