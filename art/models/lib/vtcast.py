@@ -152,7 +152,7 @@ def soldier_clips(c):
            "Chest": (0, 10, 0), "Head": (5, -10, 0), "Thigh.L": (-8, 0, 0), "Thigh.R": (6, 0, 0)}
     c.clip("aim", 1.0, {0.0: aim, 0.5: dict(aim, Chest=(-1, 10, 0))})
     kick = dict(aim, Chest=(-7, 10, 0), **{"UpperArm.R": (-42, 0, 0), "UpperArm.L": (-42, 0, 0)})
-    c.clip("fire", 0.25, {0.0: aim, 0.033: kick, 0.25: aim}, loop=False)
+    c.clip("fire", 0.25, {0.0: aim, 0.033: kick, 0.25: aim}, loop=False, events={"Shot": 0.0})
     c.clip("reload", 2.0, {0.0: {}, 0.3: {"Forearm.R": (-20, 0, 20), "UpperArm.L": (10, 0, -10), "Forearm.L": (30, 0, 0),
                                           "Head": (15, 0, 0)},
                            1.0: {"Forearm.R": (-20, 0, 20), "UpperArm.L": (25, 0, -15), "Forearm.L": (-20, 0, 0),
@@ -160,9 +160,11 @@ def soldier_clips(c):
                            1.6: {"Forearm.R": (-20, 0, 20), "UpperArm.L": (10, 0, -10), "Forearm.L": (30, 0, 0)},
                            2.0: {}}, loop=False)
     c.clip("hit_front", 0.5, {0.0: {}, 0.08: {"Spine": (-12, 0, 0), "Chest": (-14, 8, 0), "Head": (-20, 0, 0),
-                                              "root": (0, 0, -0.06)}, 0.5: {}}, loop=False)
+                                              "root": (0, 0, -0.06)}, 0.5: {}}, loop=False,
+           events={"Flinch": 0.08})
     c.clip("hit_back", 0.5, {0.0: {}, 0.08: {"Spine": (12, 0, 0), "Chest": (14, -8, 0), "Head": (15, 0, 0),
-                                             "root": (0, 0, 0.06)}, 0.5: {}}, loop=False)
+                                             "root": (0, 0, 0.06)}, 0.5: {}}, loop=False,
+           events={"Flinch": 0.08})
     death(c)
 
 
@@ -192,7 +194,7 @@ def death(c, forward=False):
                "root": (0, -0.5 * c.s, sign * 0.2)},
         0.9: lying,
         1.2: lying,
-    }, loop=False, ground_from=0.9)
+    }, loop=False, ground_from=0.9, events={"BodyDown": 0.9})
 
 
 def zombie(c, boss=False):
@@ -262,12 +264,12 @@ def zombie_clips(c, boss=False):
                                          "Thigh.L": (-30, 0, 0), "Shin.L": (40, 0, 0), "root": (0, -0.12, -0.05)}),
                           0.45: hunched({"Spine": (30, 0, 0), "UpperArm.L": (-40, 0, 0), "UpperArm.R": (-40, 0, 0),
                                          "Thigh.L": (-45, 0, 0), "Thigh.R": (25, 0, 0), "root": (0, -0.1, 0.4)}),
-                          0.8: hunched({"root": (0, 0, 0.0)})}, loop=False)
+                          0.8: hunched({"root": (0, 0, 0.0)})}, loop=False, events={"Leap": 0.25})
     c.clip("attack", 0.9, {0.0: hunched({}),
                            0.3: hunched({"UpperArm.R": (-60, 0, 0), "Forearm.R": (-30, 0, 0), "Chest": (-5, 20, 0)}),
                            0.45: hunched({"UpperArm.R": (30, 0, 0), "Forearm.R": (10, 0, 0), "Chest": (25, -25, 0)}),
-                           0.9: hunched({})}, loop=False)
+                           0.9: hunched({})}, loop=False, events={"Strike": 0.45})
     c.clip("hit", 0.5, {0.0: hunched({}), 0.08: hunched({"Spine": (0, 0, 0), "Chest": (-10, 10, 0),
                                                          "Head": (-30, 0, 0), "root": (0, 0, -0.08)}),
-                        0.5: hunched({})}, loop=False)
+                        0.5: hunched({})}, loop=False, events={"Flinch": 0.08})
     death(c, forward=True)

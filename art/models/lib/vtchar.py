@@ -227,14 +227,18 @@ class Character:
             low = min(low, (skin[names[group]] @ v.co).z)
         return low
 
-    def clip(self, name, length, keys, loop=True, ground_from=None, smooth=None):
+    def clip(self, name, length, keys, loop=True, ground_from=None, smooth=None, events=None):
         """An action of `length` seconds. `keys` maps a time (seconds) to {bone: (x, y, z)} turns
         in degrees, plus "root": (x, y, z) the hips' offset in metres. Bones a key leaves out are
         at rest there; a loop's end repeats its start. From `ground_from` seconds on, the root's
         height is set so that the body's lowest point lies 1 cm above the ground (a body at rest).
-        Keys ease in and out (`smooth`, the default for loops) or run at an even pace."""
+        Keys ease in and out (`smooth`, the default for loops) or run at an even pace. `events`
+        maps a name to a time (seconds): the moments the game acts on (a shot, a strike, the body
+        reaching the ground), written into the animation's extras as "events"."""
         act = bpy.data.actions.new(name)
         act.use_fake_user = True
+        if events:
+            act["events"] = {k: float(v) for k, v in events.items()}
         self.arm.animation_data_create()
         # The clips made before are muted meanwhile: each clip's pose is its own.
         for track in self.arm.animation_data.nla_tracks:
@@ -309,7 +313,7 @@ class Character:
             export_materials="EXPORT", export_colors=False, export_normals=True, export_texcoords=False,
             export_animations=True, export_skins=True, export_nla_strips=True, export_force_sampling=True,
             export_frame_step=1, export_def_bones=False, export_cameras=False, export_lights=False,
-            export_extras=False)
+            export_extras=True)
         print(f"vtart: wrote {path} ({tris} triangles, {bones} bones, "
               f"{len(self.arm.animation_data.nla_tracks)} clips)")
 

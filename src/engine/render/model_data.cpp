@@ -324,6 +324,19 @@ bool read_animation(Reader& in, const tg::Model& m, const tg::Animation& src, Mo
         if (!c.times.empty()) out.duration = std::max(out.duration, c.times.back());
         out.channels.push_back(std::move(c));
     }
+    if (src.extras.IsObject() && src.extras.Has("events")) {
+        const tg::Value& events = src.extras.Get("events");
+        if (!events.IsObject()) return in.fail("animation '" + src.name + "' has events that are not an object");
+        for (const std::string& key : events.Keys()) {
+            const tg::Value& v = events.Get(key);
+            if (!v.IsNumber() || !std::isfinite(v.GetNumberAsDouble()) || v.GetNumberAsDouble() < 0)
+                return in.fail("animation '" + src.name + "' has an event '" + key + "' without a time in seconds");
+            out.events.push_back({key, static_cast<float>(v.GetNumberAsDouble())});
+        }
+        std::sort(out.events.begin(), out.events.end(), [](const ModelClipEvent& a, const ModelClipEvent& b) {
+            return a.time < b.time || (a.time == b.time && a.name < b.name);
+        });
+    }
     return true;
 }
 
@@ -431,6 +444,12 @@ std::optional<ModelData> finish(bool ok, const tg::Model& model, std::string& er
 
 glm::mat4 ModelNode::local() const {
     return glm::translate(glm::mat4(1.f), translation) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.f), scale);
+}
+
+float ModelAnimation::event_time(std::string_view event) const {
+    for (const ModelClipEvent& e : events)
+        if (e.name == event) return e.time;
+    return -1.f;
 }
 
 int ModelData::find_node(std::string_view name) const {

@@ -105,10 +105,20 @@ struct AnimationChannel {
     std::vector<Vec4> values;
 };
 
+// A named moment of a clip (a shot's frame, the body reaching the ground), from the animation's
+// extras: "events": {"Shot": 0.033, ...} in seconds, sorted by time here.
+struct ModelClipEvent {
+    std::string name;
+    float time = 0.f;
+};
+
 struct ModelAnimation {
     std::string name;
     std::vector<AnimationChannel> channels;
     float duration = 0.f;  // the last key time of any channel
+    std::vector<ModelClipEvent> events;
+    // The time of an event by name, or a negative number.
+    float event_time(std::string_view event) const;
 };
 
 struct ModelData {
