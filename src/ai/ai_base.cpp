@@ -7,6 +7,7 @@
 #include "ai/squad_captain.h"
 #include "ai/squad_follower.h"
 #include "engine/animation/animation_controller.h"
+#include "engine/animation/skinned_pose.h"
 #include "engine/audio/clip_field.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/engine.h"
@@ -38,6 +39,8 @@ constexpr float kMinInterval = 0.02f;
 constexpr float kMissMin = 0.6f, kMissMax = 1.5f;  // a miss passes this far from the chest
 constexpr float kCoverSnap = 1.5f;
 constexpr float kCoverRetry = 1.0f;         // no spot found: try again after this long
+constexpr float kAimBeforeReloaded = 0.3f;  // seconds before a reload ends that it aims again
+constexpr float kRaiseTime = 0.2f;          // seconds a rifle is up before it fires
 
 float flat_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -83,6 +86,7 @@ void AiBase::on_disable() {
 void AiBase::start() {
     run_.nav = get_component<NavAgent>();
     if (!animator) animator = game_object().get_component_in_children<AnimationController>();
+    if (animator) run_.pose = animator->game_object().get_component<SkinnedPose>();
     run_.home = transform().position();
     if (muzzleFlash) muzzleFlash->set_active(false);
     if (tracer) tracer->game_object().set_active(false);
@@ -99,10 +103,12 @@ void AiBase::update() {
         look(now);
         run_.next_look = now + std::max(sightInterval, kMinInterval);
     }
+    reload_tick(now);
     if (run_.state == AiState::idle)
         idle_tick();
     else
         combat_tick(now, dt);
+    aim_tick();
     if (AnimationController* a = animator.get(); a && run_.nav) a->set_float("Speed", glm::length(run_.nav->velocity()));
 }
 
@@ -195,6 +201,7 @@ void AiBase::OnDied() {
     run_.state = AiState::dead;
     run_.sees = false;
     stand();
+    if (run_.pose) run_.pose->stop_aiming();
     if (muzzleFlash) muzzleFlash->set_active(false);
     if (tracer) tracer->game_object().set_active(false);
     set_enabled(false);
@@ -309,6 +316,7 @@ void AiBase::combat_tick(float now, float dt) {
     const bool in_range = dist <= attackRange;
     const bool holding_fire = !melee && animator && animator->get_bool("Cover");
     const bool can_attack = in_range && (melee || run_.sees) && !holding_fire;
+    if (melee) lunge_tick(dist);
 
     if (holdPosition) {
         const Vec3 post = keyPoint ? keyPoint->position() : run_.home;
@@ -334,11 +342,26 @@ void AiBase::combat_tick(float now, float dt) {
         }
         return;
     }
-    if (!can_attack || now < run_.next_attack || flat_angle_to(transform(), chest) > kFacingTolerance) return;
+    if (!can_attack || now < run_.next_attack || reloading() || flat_angle_to(transform(), chest) > kFacingTolerance)
+        return;
+    // A rifle is brought up before its first shot (and after a reload).
+    if (!melee && (run_.aim_since < 0.0f || now < run_.aim_since + kRaiseTime)) return;
     if (melee) {
         run_.strike_at = now + std::max(windUpTime, 0.0f);
-        if (animator) animator->set_trigger("Attack");
+        if (animator) {
+            animator->set_float("WindUp", std::max(windUpTime, 0.0f));
+            animator->set_trigger("Attack");
+        }
         if (attackSound) attackSound->play();
+    } else if (magazine > 0 && run_.shots_left == 0) {
+        // The magazine ran dry at the last shot: the time of the next one goes into the reload.
+        run_.reload_until = now + std::max(reloadTime, 0.0f);
+        run_.shots_left = magazine;
+        if (animator) {
+            // The clip ends as the rifle comes up again.
+            animator->set_float("ReloadTime", std::max(reloadTime - kAimBeforeReloaded, 0.05f));
+            animator->set_trigger("Reload");
+        }
     } else {
         fire(now);
     }
@@ -375,6 +398,7 @@ void AiBase::fire(float now) {
         run_.tracer_to = end;
         run_.tracer_flying = true;
     }
+    if (magazine > 0) run_.shots_left = (run_.shots_left < 0 ? magazine : run_.shots_left) - 1;
     if (hit) {
         ++run_.hits;
         hurt_player(damage, from);
@@ -382,6 +406,40 @@ void AiBase::fire(float now) {
         w->transform().set_position(end);
         w->play_one_shot(whizSound);
     }
+}
+
+void AiBase::reload_tick(float now) {
+    if (run_.reload_until >= 0.0f && now >= run_.reload_until) run_.reload_until = -1.0f;
+}
+
+void AiBase::lunge_tick(float dist) {
+    if (!(lungeRange > 0.0f)) return;
+    if (dist > lungeRange * 1.5f) {
+        run_.lunged = false;
+    } else if (!run_.lunged && dist <= lungeRange && dist > attackRange) {
+        run_.lunged = true;
+        ++run_.lunges;
+        if (animator) animator->set_trigger("Lunge");
+    }
+}
+
+void AiBase::aim_tick() {
+    if (attackKind != AiAttackKind::ranged) return;
+    const float now = time().time();
+    // The rifle comes up again for the last moments of a reload.
+    const bool reloading_yet = reloading() && now < run_.reload_until - kAimBeforeReloaded;
+    const bool aim = run_.system && run_.system->player() && !reloading_yet && !run_.cover_pose &&
+                     (run_.state == AiState::attacking || (run_.state == AiState::alerted && run_.sees));
+    if (!aim)
+        run_.aim_since = -1.0f;
+    else if (run_.aim_since < 0.0f)
+        run_.aim_since = now;
+    SkinnedPose* pose = run_.pose;
+    if (!pose) return;
+    if (aim)
+        pose->aim_at(run_.system->player_chest());
+    else if (pose->aiming())
+        pose->stop_aiming();
 }
 
 void AiBase::strike_tick(float now) {

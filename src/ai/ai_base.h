@@ -40,6 +40,7 @@ namespace vt {
 
 class AnimationController;
 class NavAgent;
+class SkinnedPose;
 class SoundSource;
 class Transform;
 class AiSystem;
@@ -68,6 +69,14 @@ BOOST_DESCRIBE_STRUCT(AiSenseFields, (),
 // by up to `movingPenalty` of itself while the player runs (5 m/s or more). Melee: within
 // `attackRange` (its reach) a wind-up of `windUpTime` (the trigger "Attack" and the attack sound),
 // then a strike that lands if the player is still within reach.
+// A ranged enemy with a `magazine` reloads when its next shot finds it empty: `reloadTime`
+// seconds without shooting, the trigger "Reload" with the float "ReloadTime" set to it. A melee enemy closing on
+// the player lunges once it comes within `lungeRange` (the trigger "Lunge"), again only after it
+// has fallen back beyond half as far again; its wind-up sets the float "WindUp" to `windUpTime`.
+// While it attacks (or stands alerted, seeing the player) a ranged enemy aims at the player's chest
+// (its SkinnedPose, if it has one, turns the upper body there), not in cover nor while reloading
+// (but for the reload's last 0.3 s, as the rifle comes up; the clip's "ReloadTime" ends there);
+// it fires only once it has aimed for 0.2 s.
 struct AiAttackFields {
     AiAttackKind attackKind = AiAttackKind::ranged;
     float damage = 8.0f;           // per hit
@@ -86,10 +95,14 @@ struct AiAttackFields {
     // of its own, usually a child, that is moved there for the sound).
     Ref<SoundSource> whizSource;
     std::shared_ptr<const SoundClip> whizSound;
+    int magazine = 0;              // shots before a reload; 0: never reloads
+    float reloadTime = 2.0f;
+    float lungeRange = 0.0f;       // 0: never lunges
 };
 BOOST_DESCRIBE_STRUCT(AiAttackFields, (),
                       (attackKind, damage, attackRange, attackInterval, windUpTime, accuracy, accuracyAtRange,
-                       movingPenalty, muzzle, muzzleFlash, attackSound, tracer, tracerSpeed, whizSource, whizSound))
+                       movingPenalty, muzzle, muzzleFlash, attackSound, tracer, tracerSpeed, whizSource, whizSound,
+                       magazine, reloadTime, lungeRange))
 
 // When it takes cover: a ranged enemy with `takesCover`, when hit, looks within
 // `coverSearchRadius` for a spot on the mesh from which the player's chest cannot be seen, holds
@@ -157,6 +170,9 @@ public:
     // Shots fired and strikes made, and how many of them hurt the player.
     int attacks() const { return run_.attacks; }
     int hits() const { return run_.hits; }
+    // Reloading (no shots until it is done), and lunges made.
+    bool reloading() const { return run_.reload_until >= 0.0f; }
+    int lunges() const { return run_.lunges; }
 
     void awake() override;
     void on_enable() override;
@@ -187,6 +203,9 @@ private:
     void fire(float now);
     void strike_tick(float now);
     void effects_tick(float dt);
+    void reload_tick(float now);
+    void lunge_tick(float dist);
+    void aim_tick();
     bool walking_possible();
     void set_cover_pose(bool on);
     void alert_squad();
@@ -225,6 +244,12 @@ private:
         bool cover_pose = false;
         float next_idle_voice = -1.0f;  // negative: not drawn yet
         float pain_quiet_until = 0.0f;
+        SkinnedPose* pose = nullptr;
+        int shots_left = -1;           // negative: a full magazine not counted yet
+        float reload_until = -1.0f;    // reloading until then
+        float aim_since = -1.0f;       // aiming since then (negative: not aiming)
+        bool lunged = false;           // on this approach
+        int lunges = 0;
     };
     Run run_;
 };

@@ -2,11 +2,14 @@
 // through every clip (the head box holds the drawn head walking, running, crouching, flinching,
 // falling and lying), a shot at the drawn head hits the head box, the dead body comes to rest on
 // the ground and stays still, and the planted foot of a walk or run keeps its place on the ground.
+// The upper body's aim brings the muzzle onto the target over every clip, the clips' events come
+// on their frames, and the agent's shots, reloads, lunges and strikes play their clips in time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ai_fixture.h"
@@ -64,14 +67,25 @@ protected:
     SkinnedPose* pose = nullptr;
     AnimationController* anim = nullptr;
 
-    void make(const Kind& kind) {
+    // The enemy alone, driven by the test; or, `fighting`, facing the player `away` metres off
+    // on a walkable floor, its agent at work.
+    void make(const Kind& kind, bool fighting = false, float away = 0) {
         std::string error;
         auto m = load_model(source() / "content" / "models" / (std::string(kind.model) + ".glb"), error);
         ASSERT_TRUE(m) << error;
         model = std::move(*m);
-        const std::string text = std::string(R"({"name": "Pose", "objects": [{"prefab": "Materials"},
-            {"name": "Floor", "position": [0, -0.5, 0], "scale": [60, 1, 60], "components": [{"type": "BoxCollider"}]},
-            {"prefab": "enemies/)") + kind.prefab + R"(", "name": "Enemy"}]})";
+        const std::string text =
+            std::string(R"({"name": "Pose", "objects": [{"prefab": "Materials"},)") +
+            (fighting ? R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+                 {"type": "BoxCollider", "fields": {"size": [60, 1, 60]}},
+                 {"type": "NavMeshSource", "fields": {"area": "walkable"}}]},
+               {"name": "Player", "tag": "Player", "components": [
+                 {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0]}},
+                 {"type": "PlayerAgent", "fields": {"hitPoints": 5000}}]},)"
+                      : R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [60, 1, 60],
+                 "components": [{"type": "BoxCollider"}]},)") +
+            R"({"prefab": "enemies/)" + kind.prefab + R"(", "name": "Enemy", "position": [0, 0, )" +
+            std::to_string(away) + R"(], "rotation": [0, )" + (fighting ? "180" : "0") + ", 0]}]}";
         Problems p;
         auto staged = lib->stage_scene_text(text, "pose.json", p);
         ASSERT_TRUE(staged) << p.front().text();
@@ -84,7 +98,7 @@ protected:
         anim = body->get_component<AnimationController>();
         ASSERT_TRUE(pose && anim && pose->ready());
         // The test drives the body itself: the agent would set the speed from its (idle) walk.
-        root->get_component<AiBase>()->set_enabled(false);
+        if (!fighting) root->get_component<AiBase>()->set_enabled(false);
     }
 
     // Where the body draws a joint's vertices: their centre and their lowest height (world).
@@ -265,4 +279,198 @@ TEST_F(CharacterPose, AMissingBoneObjectOrModelIsOneLineAndTheRestStillFollows) 
     frames(30);
     EXPECT_GT(glm::distance(before, box->transform().position()), 1e-4f);
     EXPECT_NEAR(box->transform().position().y, 1.602f, 0.05f);
+}
+
+namespace {
+
+// Degrees between where the muzzle points and the line from it to `target`.
+float aim_error(const SkinnedPose& pose, const Vec3& target) {
+    const Vec3 to = glm::normalize(target - pose.aim_origin());
+    return std::acos(std::clamp(glm::dot(to, pose.aim_direction()), -1.f, 1.f)) * kRad2Deg;
+}
+
+}  // namespace
+
+TEST_F(CharacterPose, TheUpperBodyAimsTheMuzzleAtTheTargetOverEveryClipWithTheBoxesOnIt) {
+    // Targets beside, above and below the way the body faces (+z).
+    const Vec3 targets[] = {{-4.f, 1.2f, 12.f}, {3.f, -0.4f, 8.f}, {1.f, 5.f, 14.f}, {-6.f, 3.f, 20.f}};
+    for (const Kind& kind : {kKinds[0], kKinds[1]}) {
+        SCOPED_TRACE(kind.prefab);
+        make(kind);
+        if (HasFatalFailure()) return;
+        const JointVertices head = vertices_of(model, "Head");
+        GameObject* head_box = &root->transform().find("Head")->game_object();
+        struct Phase {
+            const char* name;
+            std::function<void()> set;
+        } phases[] = {
+            {"standing", [&] { anim->set_float("Speed", 0); }},
+            {"walking", [&] { anim->set_float("Speed", pose->walkSpeed); }},
+            {"running", [&] { anim->set_float("Speed", pose->runSpeed); }},
+            {"crouched", [&] { anim->set_float("Speed", 0), anim->set_bool("Cover", true); }},
+            {"firing", [&] { anim->set_bool("Cover", false), anim->set_trigger("Fire"); }},
+        };
+        for (const Phase& phase : phases) {
+            phase.set();
+            for (const Vec3& offset : targets) {
+                SCOPED_TRACE(std::string(phase.name) + " at " + std::to_string(offset.x) + ", " +
+                             std::to_string(offset.y) + ", " + std::to_string(offset.z));
+                const Vec3 target = root->transform().position() + offset;
+                pose->aim_at(target);
+                frames(15);  // eased onto it
+                float worst = 0;
+                for (int i = 0; i < 30; ++i) {
+                    frames(1);
+                    worst = std::max(worst, aim_error(*pose, target));
+                    EXPECT_LT(glm::distance(drawn(head).first, head_box->transform().position()), 0.15f)
+                        << "the head box stays on the turned head";
+                }
+                EXPECT_LT(worst, 3.f) << "the muzzle points at the target";
+                if (phase.name == std::string("firing")) anim->set_trigger("Fire");
+            }
+        }
+        // Behind it: the turn stops at its limit, and it eases back when the aim ends.
+        pose->aim_at(root->transform().position() + Vec3(0.5f, 1.f, -10.f));
+        frames(30);
+        EXPECT_NEAR(std::abs(pose->aim_turn().x), pose->aimYawLimit, 0.5f);
+        pose->stop_aiming();
+        frames(30);
+        EXPECT_LT(glm::length(pose->aim_turn()), 0.1f);
+    }
+}
+
+TEST_F(CharacterPose, ClipEventsComeOnTheirFramesAndOverlaysAreTimedToTheirParameters) {
+    struct Case {
+        Kind kind;
+        const char* trigger;
+        const char* parameter;  // a float set before the trigger
+        float value;
+        const char* event;
+        float after;  // seconds from the trigger to the event
+    } cases[] = {
+        {kKinds[0], "Fire", "", 0.f, "Shot", 0.f},
+        {kKinds[0], "Hit", "", 0.f, "Flinch", 0.08f},
+        {kKinds[1], "HitBack", "", 0.f, "Flinch", 0.08f},
+        {kKinds[0], "Die", "", 0.f, "BodyDown", 0.9f},
+        {kKinds[2], "Attack", "WindUp", 0.6f, "Strike", 0.6f},
+        {kKinds[3], "Attack", "WindUp", 1.0f, "Strike", 1.0f},
+        {kKinds[2], "Attack", "WindUp", 0.2f, "Strike", 0.2f},  // a wind-up shorter than the swing
+        {kKinds[2], "Lunge", "", 0.f, "Leap", 0.25f},
+        {kKinds[3], "Die", "", 0.f, "BodyDown", 0.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.prefab) + " " + c.trigger);
+        make(c.kind);
+        if (HasFatalFailure()) return;
+        frames(10);
+        if (*c.parameter) anim->set_float(c.parameter, c.value);
+        anim->set_trigger(c.trigger);
+        std::vector<int> at;
+        for (int i = 0; i < 100; ++i) {
+            frames(1);
+            if (pose->raised(c.event)) at.push_back(i);
+        }
+        ASSERT_EQ(at.size(), 1u) << "raised once";
+        // The trigger's step is frame 0; the event on the frame its time falls in.
+        EXPECT_NEAR(static_cast<float>(at[0]) * static_cast<float>(dt), c.after, static_cast<float>(dt) + 1e-4f);
+    }
+    // A reload played for the reload's time, however long its clip.
+    make(kKinds[0]);
+    frames(10);
+    for (const float seconds : {1.f, 3.f}) {
+        anim->set_float("ReloadTime", seconds);
+        anim->set_trigger("Reload");
+        frames(1);
+        int playing = 0;
+        while (pose->current_overlay() == "reload" && playing < 500) {
+            frames(1);
+            ++playing;
+        }
+        // Its clip through, then the short fade out.
+        EXPECT_NEAR(static_cast<float>(playing) * static_cast<float>(dt), seconds + 0.2f, 0.05f);
+    }
+}
+
+TEST_F(CharacterPose, TheAgentsShotIsOnTheFireClipsShotFrameWithTheMuzzleOnTheChestAndItReloads) {
+    make(kKinds[0], true, 15.f);
+    if (HasFatalFailure()) return;
+    AiBase* ai = root->get_component<AiBase>();
+    ai->magazine = 4;
+    ai->reloadTime = 1.5f;
+    ai->takesCover = false;
+    ai->Alert();
+    GameObject* flash = ai->muzzleFlash.get();
+    ASSERT_NE(flash, nullptr);
+    player = engine.find("Player")->get_component<PlayerAgent>();
+    const Vec3 chest = vt::ai().player_chest();
+    int shots = 0, reloads = 0;
+    float reload_started = -1, reloaded_after = -1;
+    bool was_reloading = false;
+    for (int i = 0; i < 600 && shots < 9; ++i) {
+        const int before = ai->attacks();
+        frames(1);
+        const bool shot = ai->attacks() > before;
+        if (shot) {
+            ++shots;
+            EXPECT_TRUE(flash->active_self()) << "the flash is on at the shot";
+            EXPECT_TRUE(pose->raised("Shot")) << "on the fire clip's shot frame";
+            EXPECT_EQ(pose->current_overlay(), "fire");
+            if (shots > 1) {
+                EXPECT_LT(aim_error(*pose, chest), 3.f) << "the muzzle on the player's chest, shot " << shots;
+            }
+        } else {
+            EXPECT_FALSE(pose->raised("Shot"));
+        }
+        if (ai->reloading() && !was_reloading) {
+            ++reloads;
+            reload_started = static_cast<float>(i) * static_cast<float>(dt);
+            EXPECT_EQ(shots % 4, 0) << "a reload after each magazine";
+            EXPECT_FALSE(pose->aiming()) << "the rifle comes down to reload";
+        }
+        // The reload clip plays until the rifle comes up for the reload's last 0.3 s.
+        if (ai->reloading() && static_cast<float>(i) * static_cast<float>(dt) - reload_started < 1.5f - 0.3f) {
+            EXPECT_EQ(pose->current_overlay(), "reload");
+        }
+        if (!ai->reloading() && was_reloading) reloaded_after = static_cast<float>(i) * static_cast<float>(dt) - reload_started;
+        was_reloading = ai->reloading();
+    }
+    EXPECT_EQ(shots, 9);
+    EXPECT_EQ(reloads, 2);
+    EXPECT_NEAR(reloaded_after, 1.5f, 2.f * static_cast<float>(dt));
+}
+
+TEST_F(CharacterPose, AZombieClosingOnThePlayerLungesBeforeItsStrikeWhichLandsOnTheClipsStrikeFrame) {
+    for (const Kind& kind : {kKinds[2], kKinds[3]}) {
+        SCOPED_TRACE(kind.prefab);
+        make(kind, true, 14.f);
+        if (HasFatalFailure()) return;
+        player = engine.find("Player")->get_component<PlayerAgent>();
+        AiBase* ai = root->get_component<AiBase>();
+        ai->Alert();
+        bool lunged = false;
+        int strikes = 0, event_frame = -100;
+        for (int i = 0; i < 800 && strikes < 2; ++i) {
+            const int lunges = ai->lunges(), before = ai->attacks();
+            frames(1);
+            if (ai->lunges() > lunges) {
+                lunged = true;
+                EXPECT_EQ(ai->attacks(), 0) << "the lunge comes before the first strike";
+                EXPECT_GT(glm::distance(root->transform().position(), player->transform().position()), ai->attackRange);
+                frames(1);
+                EXPECT_EQ(pose->current_overlay(), "lunge");
+            }
+            if (pose->raised("Strike")) event_frame = i;
+            if (ai->attacks() > before) {
+                ++strikes;
+                // The blow lands in the agent's update, the pose is drawn after it.
+                frames(1);
+                if (pose->raised("Strike")) event_frame = i + 1;
+                EXPECT_LE(std::abs(event_frame - i), 1) << "the swing's strike frame is the blow's";
+                ++i;
+            }
+        }
+        EXPECT_TRUE(lunged);
+        EXPECT_EQ(ai->lunges(), 1) << "once an approach";
+        EXPECT_EQ(strikes, 2);
+    }
 }

@@ -88,6 +88,11 @@ std::string_view SkinnedPose::current_clip() const {
     return rt_.shared->data.animations[static_cast<std::size_t>(p.clip)].name;
 }
 
+std::string_view SkinnedPose::current_overlay() const {
+    if (!rt_.shared || rt_.overlay < 0) return {};
+    return overlays[static_cast<std::size_t>(rt_.overlay)].clip;
+}
+
 int SkinnedPose::clip_index(std::string_view name) const {
     const auto& anims = rt_.shared->data.animations;
     for (std::size_t i = 0; i < anims.size(); ++i)
@@ -122,6 +127,10 @@ void SkinnedPose::bind() {
         for (const int i : d.subtree(ub)) rt_.upper[static_cast<std::size_t>(i)] = 1;
     else
         logf("skinned model '{}' has no bone '{}'", model, upperBone);
+    bind_aim();
+    std::size_t most = 0;
+    for (const ModelAnimation& a : d.animations) most = std::max(most, a.events.size());
+    rt_.raised.reserve(most * 2 + 4);
     // Triggers that no transition of the graph tests are consumed here.
     rt_.overlay_param.assign(overlays.size(), 0);
     const AnimationGraph* graph = rt_.controller && rt_.controller->graph ? rt_.controller->graph.get() : nullptr;
@@ -217,39 +226,127 @@ void SkinnedPose::choose(float dt) {
         }
         rt_.walk_run = {w > 0.5f ? ri : wi, rt_.phase * (w > 0.5f ? lr : lw), true};
     } else {
+        const double was = rt_.base.time;
         rt_.base.time += dt;
+        raise_events(rt_.base.clip, was, rt_.base.time, was == 0.0, rt_.base.loop);
         sample(rt_.base, rt_.pose);
     }
     if (rt_.fade > 0) {
         for (std::size_t i = 0; i < rt_.pose.size(); ++i) blend(rt_.pose[i], rt_.from[i], rt_.fade);
         rt_.fade = std::max(rt_.fade - dt / fadeTime, 0.f);
     }
+    play_aim_clip(dt, locomotion);
     // Overlays, on the upper body of a moving or standing figure.
     if (running)
         for (std::size_t i = 0; i < overlays.size(); ++i)
             if (rt_.overlay_param[i] && c->get_bool(overlays[i].trigger)) {
                 c->reset_trigger(overlays[i].trigger);
-                rt_.overlay = static_cast<int>(i);
-                rt_.overlay_time = 0;
+                start_overlay(i);
             }
     if (rt_.overlay >= 0 && locomotion) {
         const SkinOverlay& o = overlays[static_cast<std::size_t>(rt_.overlay)];
         const int ci = clip_index(o.clip);
-        const float length = ci >= 0 ? rt_.shared->data.animations[static_cast<std::size_t>(ci)].duration : 0.f;
-        rt_.overlay_time += dt;
-        const float t = static_cast<float>(rt_.overlay_time);
-        const float out = t - length - std::max(o.hold, 0.f);
-        const float weight = std::min(t / 0.08f, 1.f) * std::clamp(1.f - out / 0.2f, 0.f, 1.f);
-        if (ci < 0 || weight <= 0) {
+        // The step of its trigger shows its first frame.
+        const bool fresh = rt_.overlay_fresh;
+        rt_.overlay_fresh = false;
+        const double was = rt_.overlay_time;
+        if (!fresh) {
+            rt_.overlay_age += dt;
+            rt_.overlay_time += dt * rt_.overlay_rate;
+        }
+        // In over 0.08 s (its trigger's step a frame's worth), out over 0.2 s after its hold.
+        const float t = static_cast<float>(rt_.overlay_age) + dt;
+        const float out = static_cast<float>(rt_.overlay_age - rt_.overlay_end) - std::max(o.hold, 0.f);
+        const float weight =
+            std::min(rt_.overlay_carry + t / 0.08f, 1.f) * std::clamp(1.f - out / 0.2f, 0.f, 1.f);
+        rt_.overlay_weight = weight;
+        if (ci < 0 || out >= 0.2f) {
             rt_.overlay = -1;
+            rt_.overlay_weight = 0;
         } else {
+            raise_events(ci, was, rt_.overlay_time, fresh, false);
             sample({ci, rt_.overlay_time, false}, rt_.scratch);
             for (std::size_t i = 0; i < rt_.pose.size(); ++i)
                 if (rt_.upper[i]) blend(rt_.pose[i], rt_.scratch[i], weight);
         }
     } else if (!locomotion) {
         rt_.overlay = -1;
+        rt_.overlay_weight = 0;
     }
+}
+
+void SkinnedPose::play_aim_clip(float dt, bool locomotion) {
+    const float k = aimTime > 0 ? 1.f - std::exp(-dt / aimTime) : 1.f;
+    const bool on = rt_.aim_on && locomotion && !rt_.aim_nodes.empty();
+    rt_.aim_weight += ((on ? 1.f : 0.f) - rt_.aim_weight) * k;
+    if (rt_.aim_weight < 1e-3f) {
+        rt_.aim_weight = 0;
+        rt_.aim_time = 0;
+        return;
+    }
+    const int ci = clip_index(aimClip);
+    if (ci < 0) return;
+    rt_.aim_time += dt;
+    sample({ci, rt_.aim_time, true}, rt_.scratch);
+    for (std::size_t i = 0; i < rt_.pose.size(); ++i)
+        if (rt_.upper[i]) blend(rt_.pose[i], rt_.scratch[i], rt_.aim_weight);
+}
+
+void SkinnedPose::start_overlay(std::size_t index) {
+    const SkinOverlay& o = overlays[index];
+    const int ci = clip_index(o.clip);
+    const ModelAnimation* anim = ci >= 0 ? &rt_.shared->data.animations[static_cast<std::size_t>(ci)] : nullptr;
+    const float length = anim ? anim->duration : 0.f;
+    AnimationController* c = rt_.controller;
+    // A blow over a blow, or the next shot over the last one's hold, goes on from the weight shown.
+    rt_.overlay_carry = rt_.overlay >= 0 ? rt_.overlay_weight : 0.f;
+    rt_.overlay = static_cast<int>(index);
+    rt_.overlay_age = 0;
+    rt_.overlay_time = 0;
+    rt_.overlay_fresh = true;
+    rt_.overlay_rate = 1;
+    const float wanted = o.lengthParameter.empty() ? 0.f : c->get_float(o.lengthParameter);
+    if (wanted > 0 && std::isfinite(wanted) && length > 0) {
+        rt_.overlay_rate = length / wanted;
+    } else if (!o.alignEvent.empty() && anim) {
+        const float at = anim->event_time(o.alignEvent);
+        const float after = o.alignParameter.empty() ? 0.f : c->get_float(o.alignParameter);
+        if (at < 0) {
+            // Said once at bind; played from its start.
+        } else if (after > at && std::isfinite(after)) {
+            rt_.overlay_rate = at / after;  // slowed so that the event comes when it should
+        } else {
+            rt_.overlay_time = at - std::max(after, 0.f);  // started that much before it
+        }
+    }
+    rt_.overlay_end = (length - rt_.overlay_time) / rt_.overlay_rate;
+}
+
+void SkinnedPose::raise_events(int clip, double from, double to, bool include_from, bool loop) {
+    if (clip < 0) return;
+    const ModelAnimation& anim = rt_.shared->data.animations[static_cast<std::size_t>(clip)];
+    if (anim.events.empty() || to < from) return;
+    const double length = anim.duration;
+    loop = loop && length > 0;
+    for (const ModelClipEvent& e : anim.events) {
+        // A looping clip raises its event on every pass (at most a few a step).
+        double at = e.time;
+        if (loop) at += std::max(0.0, std::ceil((from - e.time) / length)) * length;
+        for (int n = 0; n < 4 && at <= to; ++n, at += length) {
+            if ((at > from || (include_from && at == from)) && rt_.raised.size() < rt_.raised.capacity()) {
+                rt_.raised.push_back(&e);
+                game_object().send_message(e.name);
+                if (Transform* p = transform().parent()) p->game_object().send_message(e.name);
+            }
+            if (!loop) break;
+        }
+    }
+}
+
+bool SkinnedPose::raised(std::string_view event) const {
+    for (const ModelClipEvent* e : rt_.raised)
+        if (e->name == event) return true;
+    return false;
 }
 
 void SkinnedPose::compose() {
@@ -292,9 +389,138 @@ void SkinnedPose::set_bone(int bone, const glm::mat4& to_model) {
 
 void SkinnedPose::release_bones() { rt_.held = false; }
 
+void SkinnedPose::bind_aim() {
+    if (aimBone.empty()) return;
+    const ModelData& d = rt_.shared->data;
+    rt_.aim_node = d.find_node(aimBone);
+    if (rt_.aim_node < 0) {
+        logf("skinned model '{}' has no bone '{}'", model, aimBone);
+        return;
+    }
+    int last = -1;
+    for (const SkinAimBone& b : aimBones) {
+        const int n = d.find_node(b.bone);
+        // Each bone of the chain below the one before it, the aim bone below them all.
+        const auto below = [&](int node, int above) {
+            for (int p = node; p >= 0; p = d.nodes[static_cast<std::size_t>(p)].parent)
+                if (p == above) return true;
+            return false;
+        };
+        if (n < 0 || (last >= 0 && !below(n, last)) || !below(rt_.aim_node, n)) {
+            logf("skinned model '{}': aim bone '{}' skipped: {}", model, b.bone,
+                 n < 0 ? "no such bone" : "not on the chain to the aim bone");
+            continue;
+        }
+        rt_.aim_nodes.push_back(n);
+        rt_.aim_weights.push_back(std::max(b.weight, 0.f));
+        last = n;
+    }
+    // The shares make the whole turn.
+    float sum = 0;
+    for (const float w : rt_.aim_weights) sum += w;
+    for (float& w : rt_.aim_weights) w = sum > 0 ? w / sum : 1.f / static_cast<float>(rt_.aim_weights.size());
+    // The aim bone points forward in the rest pose: that is its aim, in its own frame.
+    const glm::mat3 rest = glm::mat3(d.node_to_model(rt_.aim_node));
+    rt_.aim_axis = glm::normalize(glm::inverse(rest) * Vec3(0.f, 0.f, 1.f));
+}
+
+void SkinnedPose::aim_at(const Vec3& world_point) {
+    rt_.aim_on = true;
+    rt_.aim_target = world_point;
+}
+
+void SkinnedPose::stop_aiming() { rt_.aim_on = false; }
+
+Vec3 SkinnedPose::aim_origin() const {
+    if (rt_.aim_node < 0) return transform().position();
+    return Vec3(transform().local_to_world() * rt_.model_of[static_cast<std::size_t>(rt_.aim_node)][3]);
+}
+
+Vec3 SkinnedPose::aim_direction() const {
+    if (rt_.aim_node < 0) return transform().forward();
+    const glm::mat4 m = transform().local_to_world() * rt_.model_of[static_cast<std::size_t>(rt_.aim_node)];
+    return glm::normalize(glm::mat3(m) * rt_.aim_axis);
+}
+
+namespace {
+
+// A yaw (about up, to the right) after a pitch (about the right axis, up), in the model's frame.
+Quat aim_turn_of(float yaw, float pitch) {
+    return glm::angleAxis(yaw, Vec3(0.f, 1.f, 0.f)) * glm::angleAxis(-pitch, Vec3(1.f, 0.f, 0.f));
+}
+
+Quat rotation_of(const glm::mat4& m) {
+    return glm::normalize(glm::quat_cast(glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])),
+                                                   glm::normalize(Vec3(m[2])))));
+}
+
+float yaw_of(const Vec3& v) { return std::atan2(v.x, v.z); }
+float pitch_of(const Vec3& v) { return std::atan2(v.y, std::hypot(v.x, v.z)); }
+
+}  // namespace
+
+// The turn (radians) that brings the aim bone, as the clips posed it, onto the target: the chain's
+// turns are rigid moves about each bone's head, so the muzzle's place and way after a trial turn
+// are worked out without posing, and a few corrections settle it (the muzzle sits off the spine).
+void SkinnedPose::aim_goal(const glm::mat4& world_to_model, float& yaw, float& pitch) const {
+    const Vec3 target = Vec3(world_to_model * Vec4(rt_.aim_target, 1.f));
+    const glm::mat4& m = rt_.model_of[static_cast<std::size_t>(rt_.aim_node)];
+    const Vec3 p0 = Vec3(m[3]);
+    const Vec3 f0 = glm::normalize(glm::mat3(m) * rt_.aim_axis);
+    yaw = pitch = 0;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        Quat q(1.f, 0.f, 0.f, 0.f);
+        Vec3 t(0.f);
+        for (std::size_t i = 0; i < rt_.aim_nodes.size(); ++i) {
+            const Vec3 pivot = q * Vec3(rt_.model_of[static_cast<std::size_t>(rt_.aim_nodes[i])][3]) + t;
+            const Quat d = aim_turn_of(yaw * rt_.aim_weights[i], pitch * rt_.aim_weights[i]);
+            q = d * q;
+            t = pivot + d * (t - pivot);
+        }
+        const Vec3 p = q * p0 + t, f = q * f0;
+        const Vec3 to = target - p;
+        if (glm::dot(to, to) < 0.25f) return;  // too near to aim at
+        float dy = yaw_of(to) - yaw_of(f);
+        dy = std::remainder(dy, 2.f * kPi);
+        yaw += dy;
+        pitch += pitch_of(to) - pitch_of(f);
+    }
+}
+
+bool SkinnedPose::turn_upper_body(float dt) {
+    if (rt_.aim_nodes.empty()) return false;
+    float goal_yaw = 0, goal_pitch = 0;
+    if (rt_.aim_on) {
+        aim_goal(glm::inverse(transform().local_to_world()), goal_yaw, goal_pitch);
+        goal_yaw = std::clamp(goal_yaw, -aimYawLimit * kDeg2Rad, aimYawLimit * kDeg2Rad);
+        goal_pitch = std::clamp(goal_pitch, -aimPitchLimit * kDeg2Rad, aimPitchLimit * kDeg2Rad);
+    }
+    const float k = aimTime > 0 ? 1.f - std::exp(-dt / aimTime) : 1.f;
+    rt_.yaw += (goal_yaw - rt_.yaw) * k;
+    rt_.pitch += (goal_pitch - rt_.pitch) * k;
+    if (!rt_.aim_on && std::abs(rt_.yaw) < 1e-4f && std::abs(rt_.pitch) < 1e-4f) {
+        rt_.yaw = rt_.pitch = 0;
+        return false;
+    }
+    // Each bone's share as a turn in the model's frame, taken into its local rotation under the
+    // parent as the bones before it already turned it.
+    const ModelData& d = rt_.shared->data;
+    Quat q(1.f, 0.f, 0.f, 0.f);
+    for (std::size_t i = 0; i < rt_.aim_nodes.size(); ++i) {
+        const auto n = static_cast<std::size_t>(rt_.aim_nodes[i]);
+        const int parent = d.nodes[n].parent;
+        const Quat up = parent >= 0 ? rotation_of(rt_.model_of[static_cast<std::size_t>(parent)]) : Quat(1.f, 0.f, 0.f, 0.f);
+        const Quat turn = aim_turn_of(rt_.yaw * rt_.aim_weights[i], rt_.pitch * rt_.aim_weights[i]);
+        rt_.pose[n].r = glm::normalize(glm::inverse(up) * glm::inverse(q) * turn * q * up * rt_.pose[n].r);
+        q = turn * q;
+    }
+    return true;
+}
+
 void SkinnedPose::step(float delta_time) {
     bind();
     if (!rt_.shared) return;
+    rt_.raised.clear();
     if (rt_.held) {
         compose();
         place_attachments();
@@ -303,8 +529,10 @@ void SkinnedPose::step(float delta_time) {
     // A disabled controller stands still where it is: so does the body.
     if (rt_.controller && !rt_.controller->is_active_and_enabled()) return;
     const float speed = rt_.controller ? rt_.controller->speed : 1.f;
-    choose(std::max(delta_time, 0.f) * speed);
+    const float dt = std::max(delta_time, 0.f) * speed;
+    choose(dt);
     compose();
+    if (turn_upper_body(dt)) compose();
     place_attachments();
 }
 
