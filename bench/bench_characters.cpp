@@ -1,10 +1,12 @@
 // Skinned enemies without drawing: 100 riflemen whose bodies play their model's clips (half of
 // them walking or running at speeds between the two clips' paces, a quarter standing and firing
-// every 0.6 s, a quarter crouched), each frame posing 20 bones, the skin's joint matrices and the
-// hit boxes that ride them — beside the same figures with only their animation controllers (what
-// the capsules cost) and the pose step alone.
+// every 0.6 s, a quarter crouched), the firing ones and every other walker turning their upper
+// body to aim at a point that circles them, each frame posing 20 bones, the skin's joint matrices
+// and the hit boxes that ride them — beside the same figures with only their animation
+// controllers (what the capsules cost) and the pose step alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -75,7 +77,7 @@ Figure figure(vt::Engine& e, int i, bool skinned, const std::shared_ptr<vt::Anim
         f.pose = body.add_component<vt::SkinnedPose>();
         f.pose->model = "characters/rifleman";
         f.pose->states = {{"Stand", "", true}, {"Cover", "crouch", false}};
-        f.pose->overlays = {{"Fire", "fire", 1.5f}};
+        f.pose->overlays = {{"Fire", "fire", 1.5f, "", "Shot", ""}};
         f.pose->attachments = {{"Head", "Head"}, {"Torso", "Chest"}, {"LegLeft", "Thigh.L"}, {"LegRight", "Thigh.R"},
                                {"Muzzle", "Muzzle"}};
     }
@@ -101,6 +103,11 @@ void run(benchmark::State& state, Cast cast) {
     const auto fire = [&] {
         if (++frame % 36 == 0)
             for (std::size_t i = 1; i < figures.size(); i += 4) figures[i].anim->set_trigger("Fire");
+        if (cast != Cast::skinned) return;
+        const float a = static_cast<float>(frame) * 0.02f;
+        const vt::Vec3 target(15.f + 20.f * std::sin(a), 1.5f + std::sin(a * 0.7f), 15.f + 20.f * std::cos(a));
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            if (i % 4 == 1 || i % 4 == 2) figures[i].pose->aim_at(target);
     };
     // Warm up: models read, every list at its working size, an overlay played through.
     for (int i = 0; i < 240; ++i) {

@@ -90,24 +90,25 @@ def soldier(c, sniper=False):
     if sniper:
         # Ghillie hood: a loose, shaggy cowl over the head and shoulders, wider than a helmet,
         # with strips hanging round the head and down the back (a ragged outline at range).
-        c.ball("Head", (0, hc[1] + 0.05, -0.03), (0.2, 0.18, 0.21), "ghillie green", segments=8)
+        c.ball("Head", (0, hc[1] + 0.06, -0.03), (0.24, 0.2, 0.24), "ghillie green", segments=8)
         c.block("Head", (0, hc[1] - 0.02, -0.12), (0.34, 0.26, 0.14), "ghillie light", taper=(0.7, 0.8))
         for i in range(8):
             ang = math.radians(-120 + i * 34)
             x, z = 0.2 * math.sin(ang), 0.2 * math.cos(ang) - 0.03
-            c.block("Head", (x, hc[1] - 0.04, z), (0.07, 0.2, 0.03), "ghillie light" if i % 2 else "hood shadow",
+            c.block("Head", (x * 1.15, hc[1] - 0.06, z), (0.08, 0.26, 0.03), "ghillie light" if i % 2 else "hood shadow",
                     turn=(0, math.degrees(ang), 0))
-        c.block("Chest", P(0, 1.38, -0.02), (0.56, 0.1, 0.32), "ghillie light")
+        c.block("Chest", P(0, 1.38, -0.02), (0.66, 0.12, 0.36), "ghillie light")
         for i, (x, z) in enumerate(((-0.22, 0.05), (0.22, 0.05), (-0.14, -0.15), (0.14, -0.15), (0, -0.16),
                                     (-0.24, -0.06), (0.24, -0.06))):
-            c.block("Chest", P(x, 1.24, z), (0.12, 0.3, 0.05), "ghillie light" if i % 2 else "ghillie green",
+            c.block("Chest", P(x * 1.2, 1.2, z), (0.13, 0.4, 0.05), "ghillie light" if i % 2 else "ghillie green",
                     turn=(0, 30 * i, 0))
         for i, x in enumerate((-0.12, 0.0, 0.12)):
             c.block("Spine", P(x, 1.0, -0.13), (0.1, 0.3, 0.04), "ghillie green" if i % 2 else "ghillie light")
     else:
         # Helmet: a dome with a rim.
-        c.ball("Head", (0, hc[1] + 0.06, -0.005), (0.15, 0.12, 0.16), "helmet", segments=10)
-        c.limb("Head", (0, hc[1] + 0.025, -0.01), (0, hc[1] + 0.045, -0.01), 0.33, 0.35, mat="helmet", sides=10)
+        # Wider than the head all round, so that its dome and brim read at range.
+        c.ball("Head", (0, hc[1] + 0.065, -0.005), (0.17, 0.13, 0.18), "helmet", segments=10)
+        c.limb("Head", (0, hc[1] + 0.025, -0.01), (0, hc[1] + 0.05, -0.01), 0.38, 0.40, mat="helmet", sides=10)
     # Arms.
     for side in ("L", "R"):
         c.limb(f"UpperArm.{side}", c.head(f"UpperArm.{side}"), c.tail(f"UpperArm.{side}"), 0.12, 0.12, 0.1, 0.1,
@@ -214,6 +215,11 @@ def zombie(c, boss=False):
     c.block("Chest", P(0, 1.31, 0), (0.42, 0.22, 0.24), cloth, taper=(1.1, 1.0))
     c.block("Chest", P(-0.08, 1.3, 0.12), (0.12, 0.1, 0.02), "blood")
     c.block("Chest", P(0.12, 1.2, -0.1), (0.1, 0.16, 0.06), cloth, turn=(0, 0, -25))  # a hanging rag
+    # The shirt torn into strips round the waist, uneven lengths and angles: a ragged hem.
+    for i, (x, z, drop, tilt) in enumerate(((-0.15, 0.09, 0.2, 12), (-0.04, 0.11, 0.13, -8), (0.09, 0.1, 0.24, 6),
+                                            (0.17, 0.0, 0.16, -14), (-0.17, -0.05, 0.22, 10), (0.05, -0.11, 0.18, -6))):
+        c.block("Spine", P(x, 1.06 - drop / 2, z), (0.08, drop, 0.03), cloth if i % 3 else "blood",
+                turn=(0, math.degrees(math.atan2(x, z)), tilt))
     c.limb("Neck", c.head("Neck"), c.tail("Neck"), 0.1, 0.1, mat=skin)
     hc = (0, 1.602 * c.s, 0.0)
     c.block("Head", hc, (0.2, 0.25, 0.23), skin, taper=(0.9, 0.9))
@@ -241,7 +247,8 @@ def zombie(c, boss=False):
 
 
 def zombie_clips(c, boss=False):
-    hunch = {"Spine": (18, 0, 0), "Chest": (12, 0, 0), "Neck": (-10, 0, 0), "Head": (-12, 8, 0)}
+    # Bent well forward from the waist, the head thrust out: a hunched outline at any range.
+    hunch = {"Spine": (24, 0, 0), "Chest": (16, 0, 0), "Neck": (-16, 0, 0), "Head": (-16, 8, 0)}
 
     def hunched(k):
         return {**hunch, **k}
@@ -253,7 +260,7 @@ def zombie_clips(c, boss=False):
     run = ZOMBIE_RUN * c.s
 
     def lurch(side):
-        return {**hunch, "Spine": (20, 0, 6 * side), "UpperArm.L": (-5 * side, 0, 0), "UpperArm.R": (5 * side, 0, 0)}
+        return {**hunch, "Spine": (26, 0, 6 * side), "UpperArm.L": (-5 * side, 0, 0), "UpperArm.R": (5 * side, 0, 0)}
 
     c.clip("shamble", 1.2, _gait(1.2, walk, LEG * c.s, lean=18, knee=30, extra=lurch), smooth=False)
     c.clip("run", 0.6, _gait(0.6, run, LEG * c.s, lean=25, knee=65, extra=lambda side: {
