@@ -117,22 +117,27 @@ int main(int argc, char** argv) {
     auto shot = [&](const std::string& name) {
         (void)front->write_screenshot(out / (name + ".png"));
     };
+    // A map in a weather as its mission starts (past a still mission's start panel), `settle`
+    // frames on (200 in a still mission).
+    const auto open_map = [&](int scene, int w, int settle) {
+        const bool still = scene >= 5;
+        store().set_int("Mode", still ? 3 : 0);
+        store().set_int("CurrentLevel", scene == 2 ? 1 : scene == 3 ? 2 : 3);
+        store().set_int("CurrentStillLevel", scene == 6 ? 1 : 2);
+        store().set_int("CurrentWeather", w);
+        engine.load_scene_now(scene);
+        run(60);
+        if (still)
+            if (GameObject* start = engine.find("Start"))
+                if (Button* b = start->get_component<Button>()) (void)b->press();
+        run(still ? 200 : settle);
+    };
     if (characters) {
         auto lib = std::make_shared<ContentLibrary>(content);
         const char* kinds[] = {"Rifleman", "Sniper", "Zombie", "BossZombie"};
         for (int scene = 2; scene <= 6; ++scene)
             for (int w = 0; w <= 2; ++w) {
-                const bool still = scene >= 5;
-                store().set_int("Mode", still ? 3 : 0);
-                store().set_int("CurrentLevel", scene == 2 ? 1 : scene == 3 ? 2 : 3);
-                store().set_int("CurrentStillLevel", scene == 6 ? 1 : 2);
-                store().set_int("CurrentWeather", w);
-                engine.load_scene_now(scene);
-                run(60);
-                if (still)
-                    if (GameObject* start = engine.find("Start"))
-                        if (Button* b = start->get_component<Button>()) (void)b->press();
-                run(still ? 200 : 60);
+                open_map(scene, w, 60);
                 std::vector<AiBase*> agents;
                 engine.find_objects_of_type(agents);
                 for (AiBase* a : agents) a->set_enabled(false);
@@ -212,17 +217,7 @@ int main(int argc, char** argv) {
     if (maps) {
         for (int scene = 2; scene <= 6; ++scene)
             for (int w = 0; w <= 2; ++w) {
-                const bool still = scene >= 5;
-                store().set_int("Mode", still ? 3 : 0);
-                store().set_int("CurrentLevel", scene == 2 ? 1 : scene == 3 ? 2 : 3);
-                store().set_int("CurrentStillLevel", scene == 6 ? 1 : 2);
-                store().set_int("CurrentWeather", w);
-                engine.load_scene_now(scene);
-                run(60);
-                if (still)
-                    if (GameObject* start = engine.find("Start"))
-                        if (Button* b = start->get_component<Button>()) (void)b->press();
-                run(still ? 200 : 120);
+                open_map(scene, w, 120);
                 shot("map" + std::to_string(scene) + "_weather" + std::to_string(w));
             }
         return 0;
