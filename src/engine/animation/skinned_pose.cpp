@@ -160,15 +160,17 @@ void SkinnedPose::bind() {
     }
 }
 
-void SkinnedPose::sample(const Play& play, std::vector<Trs>& out) const {
+void SkinnedPose::sample(const Play& play, std::vector<Trs>& out, const std::vector<char>* only) const {
     const ModelData& d = rt_.shared->data;
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = {d.nodes[i].translation, d.nodes[i].rotation, d.nodes[i].scale};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (!only || (*only)[i]) out[i] = {d.nodes[i].translation, d.nodes[i].rotation, d.nodes[i].scale};
     if (play.clip < 0) return;
     const ModelAnimation& anim = d.animations[static_cast<std::size_t>(play.clip)];
     float t = static_cast<float>(play.time);
     if (anim.duration > 0) t = play.loop ? std::fmod(t, anim.duration) : std::min(t, anim.duration);
     for (const AnimationChannel& ch : anim.channels) {
         if (ch.node < 0 || static_cast<std::size_t>(ch.node) >= out.size() || ch.times.empty()) continue;
+        if (only && !(*only)[static_cast<std::size_t>(ch.node)]) continue;
         const bool cubic = ch.interpolation == Interpolation::cubic_spline;
         const auto value = [&](std::size_t k) { return ch.values[cubic ? k * 3 + 1 : k]; };
         const auto hi = std::upper_bound(ch.times.begin(), ch.times.end(), t);
@@ -265,7 +267,7 @@ void SkinnedPose::choose(float dt) {
             rt_.overlay_weight = 0;
         } else {
             raise_events(ci, was, rt_.overlay_time, fresh, false);
-            sample({ci, rt_.overlay_time, false}, rt_.scratch);
+            sample({ci, rt_.overlay_time, false}, rt_.scratch, &rt_.upper);
             for (std::size_t i = 0; i < rt_.pose.size(); ++i)
                 if (rt_.upper[i]) blend(rt_.pose[i], rt_.scratch[i], weight);
         }
@@ -287,7 +289,7 @@ void SkinnedPose::play_aim_clip(float dt, bool locomotion) {
     const int ci = clip_index(aimClip);
     if (ci < 0) return;
     rt_.aim_time += dt;
-    sample({ci, rt_.aim_time, true}, rt_.scratch);
+    sample({ci, rt_.aim_time, true}, rt_.scratch, &rt_.upper);
     for (std::size_t i = 0; i < rt_.pose.size(); ++i)
         if (rt_.upper[i]) blend(rt_.pose[i], rt_.scratch[i], rt_.aim_weight);
 }
@@ -354,7 +356,12 @@ void SkinnedPose::compose() {
     for (const int n : rt_.shared->order) {
         const auto i = static_cast<std::size_t>(n);
         const Trs& p = rt_.pose[i];
-        glm::mat4 m = glm::translate(glm::mat4(1.f), p.t) * glm::mat4_cast(p.r) * glm::scale(glm::mat4(1.f), p.s);
+        // Translate × rotate × scale, built at once.
+        glm::mat4 m = glm::mat4_cast(p.r);
+        m[0] *= p.s.x;
+        m[1] *= p.s.y;
+        m[2] *= p.s.z;
+        m[3] = Vec4(p.t, 1.f);
         const int parent = d.nodes[i].parent;
         if (rt_.held && rt_.held_set[i]) rt_.model_of[i] = rt_.held_of[i];
         else rt_.model_of[i] = parent >= 0 ? rt_.model_of[static_cast<std::size_t>(parent)] * m : m;

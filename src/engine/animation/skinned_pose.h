@@ -197,7 +197,8 @@ private:
     };
 
     void bind();
-    void sample(const Play& play, std::vector<Trs>& out) const;
+    // `only`: the nodes to sample (per node), the others left as they are.
+    void sample(const Play& play, std::vector<Trs>& out, const std::vector<char>* only = nullptr) const;
     void choose(float delta_time);
     void compose();
     void place_attachments();
