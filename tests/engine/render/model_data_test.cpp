@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/model_data.h"
 #include "support/vec_compare.h"
@@ -34,6 +35,31 @@ const ModelData& parts() {
         return m ? *m : ModelData{};
     }();
     return model;
+}
+
+// The fixture with its clip's extras replaced: the JSON chunk rewritten, padded and the lengths
+// set again (the binary chunk follows unchanged).
+std::vector<std::uint8_t> with_clip_extras(const nlohmann::json& extras) {
+    const std::vector<std::uint8_t> whole = fixture_bytes();
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(whole[at] | whole[at + 1] << 8 | whole[at + 2] << 16 | whole[at + 3] << 24);
+    };
+    const std::uint32_t json_length = u32(12);
+    nlohmann::json doc = nlohmann::json::parse(whole.begin() + 20, whole.begin() + 20 + json_length);
+    doc["animations"][0]["extras"] = extras;
+    std::string text = doc.dump();
+    while (text.size() % 4) text += ' ';
+    std::vector<std::uint8_t> out(whole.begin(), whole.begin() + 12);
+    const auto put = [&](std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+    };
+    put(static_cast<std::uint32_t>(text.size()));
+    put(u32(16));  // "JSON"
+    out.insert(out.end(), text.begin(), text.end());
+    out.insert(out.end(), whole.begin() + 20 + json_length, whole.end());
+    const auto total = static_cast<std::uint32_t>(out.size());
+    for (int b = 0; b < 4; ++b) out[8 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(total >> (8 * b));
+    return out;
 }
 
 Vec3 origin_of(const ModelData& m, const char* node) {
@@ -157,6 +183,28 @@ TEST(ModelData, ReadsClipsAndSkinsConverted) {
         // The upper half hangs on "upper" (joint 1), the lower on "root" (joint 0), fully.
         EXPECT_EQ(p.joints[v].x, p.vertices[v].position.y > 0.5f ? 1 : 0);
         EXPECT_NEAR(p.weights[v].x, 1.f, 1e-3f);
+    }
+}
+
+TEST(ModelData, ReadsAClipsEventsInTimeOrderAndRefusesEventsWithoutATime) {
+    std::string error;
+    auto m = parse_model(with_clip_extras({{"events", {{"Shot", 0.25}, {"Start", 0.0}, {"Kick", 0.1}}}}), error);
+    ASSERT_TRUE(m) << error;
+    const ModelAnimation& a = m->animations.at(0);
+    ASSERT_EQ(a.events.size(), 3u);
+    EXPECT_EQ(a.events[0].name, "Start");
+    EXPECT_EQ(a.events[1].name, "Kick");
+    EXPECT_FLOAT_EQ(a.event_time("Shot"), 0.25f);
+    EXPECT_LT(a.event_time("Missing"), 0.f);
+    // Extras without events are no events.
+    m = parse_model(with_clip_extras({{"note", "hand-made"}}), error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_TRUE(m->animations.at(0).events.empty());
+    const nlohmann::json bad[] = {{{"events", 3}}, {{"events", {{"Shot", "soon"}}}}, {{"events", {{"Shot", -0.5}}}}};
+    for (const nlohmann::json& extras : bad) {
+        error.clear();
+        EXPECT_FALSE(parse_model(with_clip_extras(extras), error)) << extras.dump();
+        EXPECT_NE(error.find("animation 'recoil'"), std::string::npos) << error;
     }
 }
 
