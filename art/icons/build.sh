@@ -6,7 +6,9 @@
 # - the game's control and HUD icons, art/icons/hud/<name>.svg (24-unit grid, white shapes with a
 #   dark outline, tinted in the game) into content/textures/icons/<name>.png at 96 pixels: four
 #   pixels a unit, as sharp as a 32-pixel icon needs at a device scale of 3 (the textures'
-#   mipmaps serve the smaller sizes).
+#   mipmaps serve the smaller sizes);
+# - the guns' icons beside the ammunition read-out, art/icons/guns/<name>.svg (48x24 units, the
+#   muzzle to the right) into content/textures/icons/guns/<name>.png at 192x96 pixels.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=src/app/web/icons
@@ -17,10 +19,13 @@ done
 echo "icons: $out/icon-192.png $out/icon-512.png"
 # The loading screen's title mark: the same picture.
 rsvg-convert -w 256 -h 256 art/icons/app-icon.svg -o content/textures/ui/title-mark.png
-hud=content/textures/icons
-mkdir -p "$hud"
-for svg in art/icons/hud/*.svg; do
-  name=$(basename "$svg" .svg)
-  rsvg-convert -w 96 -h 96 "$svg" -o "$hud/$name.png"
-done
-echo "icons: $(ls art/icons/hud/*.svg | wc -l) HUD icons in $hud"
+# raster <svg folder> <png folder> <width> <height> <what>
+raster() {
+  mkdir -p "$2"
+  for svg in "$1"/*.svg; do
+    rsvg-convert -w "$3" -h "$4" "$svg" -o "$2/$(basename "$svg" .svg).png"
+  done
+  echo "icons: $(ls "$1"/*.svg | wc -l) $5 in $2"
+}
+raster art/icons/hud content/textures/icons 96 96 "HUD icons"
+raster art/icons/guns content/textures/icons/guns 192 96 "gun icons"

@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_group.h"
 
@@ -98,13 +99,29 @@ void OnScreenLookArea::read_touches() {
 void OnScreenButton::read_touches() {
     held_ = false;
     const InputSystem* in = engine().system<InputSystem>();
-    if (!in || !usable()) return;
-    for (int i = 0; i < in->touch_count() && !held_; ++i) {
-        const Touch& c = in->touch(i);
-        held_ = !lifted(&c) && contains(c.position);
-    }
+    if (in && usable())
+        for (int i = 0; i < in->touch_count() && !held_; ++i) {
+            const Touch& c = in->touch(i);
+            held_ = !lifted(&c) && contains(c.position);
+        }
+    show_held(held_);
     if (held_)
         if (InputState* s = target()) s->hold_touch(action);
+}
+
+void OnScreenButton::on_disable() {
+    held_ = false;
+    show_held(false);
+    OnScreenControlBase::on_disable();
+}
+
+void OnScreenButton::show_held(bool held) {
+    if (held == shown_held_) return;
+    Image* plate = get_component<Image>();
+    if (!plate) return;
+    if (held) rest_color_ = plate->color;
+    plate->color = held ? pressedColor : rest_color_;
+    shown_held_ = held;
 }
 
 bool OnScreenButton::covers_point(Vec2 p) const { return usable() && contains(p); }

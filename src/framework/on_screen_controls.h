@@ -7,7 +7,8 @@
 // - OnScreenLookArea: a finger that lands in its rectangle (and on no button) turns the view by its
 //   movement × `degreesPerPixel` (per point: the movement in pixels over the screen's pixel
 //   density);
-// - OnScreenButton: held while any finger is on it; `action` names what it holds.
+// - OnScreenButton: held while any finger is on it; `action` names what it holds. While held, the
+//   Image on its object (its backplate) takes `pressedColor`, and its own colour again when let go.
 // A control under a group that is not interactable (the controls hidden) takes no touches and lets
 // go of the finger it had.
 #include <boost/describe.hpp>
@@ -75,15 +76,21 @@ private:
 class OnScreenButton : public OnScreenControlBase {
 public:
     PlayerAction action = PlayerAction::fire;
+    Color pressedColor{0.949f, 0.655f, 0.106f, 0.7f};  // the backplate while held
 
     void read_touches() override;
     bool held() const { return held_; }
     bool covers_point(Vec2 screen_point) const override;
+    void on_disable() override;
 
-    BOOST_DESCRIBE_CLASS(OnScreenButton, (OnScreenControlBase), (action), (), ())
+    BOOST_DESCRIBE_CLASS(OnScreenButton, (OnScreenControlBase), (action, pressedColor), (), ())
 
 private:
+    void show_held(bool held);
+
     bool held_ = false;
+    bool shown_held_ = false;
+    Color rest_color_{0.f};
 };
 
 }  // namespace vt

@@ -252,10 +252,13 @@ TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
     Rect r = fire->get_component<RectLayout>()->world_rect();
     const Vec2 on_fire(r.x + r.width / 2, r.y + r.height / 2);
     const float yaw = look->yaw;
+    Image* plate = fire->get_component<Image>();
+    const Color rest = plate->color;
     keys->touch_begin(3, on_fire);
     frames(1);
     EXPECT_TRUE(input->firePressed);
     EXPECT_TRUE(input->fireHeld);
+    EXPECT_EQ(plate->color, fire->pressedColor) << "the backplate shows the press";
     keys->touch_move(3, on_fire + Vec2(10.f, 0.f));
     frames(1);
     EXPECT_FALSE(input->firePressed);
@@ -265,6 +268,7 @@ TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
     // Hidden controls take no fingers.
     keys->touch_end(3);
     frames(1);
+    EXPECT_EQ(plate->color, rest) << "let go, the backplate is as it was";
     mover->controlGroup->interactable = false;
     keys->touch_begin(4, on_fire);
     frames(1);

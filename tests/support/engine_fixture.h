@@ -60,7 +60,7 @@ private:
 std::vector<std::string> only(const std::vector<std::string>& journal, const std::string& callback);
 std::vector<std::string> without(const std::vector<std::string>& journal, const std::string& callback);
 
-// An object by its path from a root object of the loaded scenes ("Mission/UI/HUD"), inactive ones
+// An object by its path from a root object of the loaded scenes ("Mission/HUD"), inactive ones
 // included; nullptr when there is none.
 GameObject* object_at(const Engine& engine, std::string_view path);
 

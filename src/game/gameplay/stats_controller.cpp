@@ -111,6 +111,8 @@ void StatsController::HeadShotEvent() {
 }
 
 void StatsController::LongRangeKillCheck(float distance) {
+    measured_kills_ += 1;
+    last_kill_distance_ = distance;
     if (distance >= kLongRangeDistance) _50mKills += 1;
     if (mode_ == kChallengeMode && challenge_ == 1) {
         ShowOnDisplay(_50mKills);

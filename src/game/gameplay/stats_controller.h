@@ -68,6 +68,10 @@ public:
     void ShowAmmo();
     // Writes a whole number into the challenge display (health lost, counts).
     void ShowOnDisplay(std::int32_t value);
+    // The kills measured by LongRangeKillCheck so far and the distance of the last one (the HUD's
+    // kill feed follows them).
+    std::int32_t measured_kills() const { return measured_kills_; }
+    float last_kill_distance() const { return last_kill_distance_; }
 
     // Installs the mission's rules for every player body and weapon inventory (the health-lost
     // display, the first gun from the shop, only the guns owned carried); the last controller to
@@ -92,6 +96,8 @@ private:
     std::int32_t mode_ = 0;
     std::int32_t challenge_ = -1;
     std::string display_buffer_;  // the display's next text, reused every frame
+    std::int32_t measured_kills_ = 0;
+    float last_kill_distance_ = 0.f;
 };
 
 }  // namespace vt::game

@@ -1,9 +1,15 @@
 // A mission's screen for each family at the screen shapes it is played on, the objective panel
-// and then the HUD with the touch controls: nothing leaves the screen, no two controls overlap,
-// none is over the first-person gun and every label's text fits its rectangle.
+// and then the HUD with the touch controls and every read-out showing (health, ammunition, the
+// counter, the objective line, the kill feed and both prompts): nothing leaves the screen, no two
+// controls or read-outs overlap, none is over the first-person gun and every label's text fits
+// its rectangle.
 #include <gtest/gtest.h>
 
 #include "engine/reflect/build_list.h"
+#include "framework/player_agent.h"
+#include "game/gameplay/stats_controller.h"
+#include "game/gameplay/weapon_access.h"
+#include "game/weapons/weapon_behavior.h"
 #include "framework/on_screen_controls.h"
 #include "engine/storage/store.h"
 #include "game/progress/progress_keys.h"
@@ -29,7 +35,22 @@ protected:
         std::vector<const Component*> out(buttons.begin(), buttons.end());
         if (GameObject* pad = at("Player/Controls/Move Stick/Pad"); pad && pad->active_in_hierarchy())
             out.push_back(&pad->transform());
+        // The HUD's read-outs on their backplates, checked as controls are.
+        for (const char* path : {"Mission/HUD/Health Plate", "Player/HUD/Ammo Plate", "Mission/HUD/Enemy Counter",
+                                 "Mission/HUD/Challenge UI", "Mission/HUD/Objective Back", "Mission/HUD/Feed Plate",
+                                 "Mission/HUD/Ammo Prompt Plate", "Mission/HUD/Health Prompt Plate"})
+            if (GameObject* o = at(path); o && o->active_in_hierarchy()) out.push_back(&o->transform());
         return out;
+    }
+    // Everything the HUD can say at once: low health, a low clip, a long head shot.
+    void show_every_read_out() {
+        at("Player")->get_component<PlayerAgent>()->hitPoints = 20.f;
+        if (auto* gun = engine.find_object_of_type<WeaponBehavior>()) gun->bulletsLeft = 1;
+        StatsController* stats = StatsController::Instance();
+        ASSERT_TRUE(stats);
+        stats->HeadShotEvent();
+        stats->LongRangeKillCheck(142.f);
+        frames(1);
     }
     // The HUD in play: the touch controls stay out of the first-person gun's box at rest
     // (docs/ART.md).
@@ -69,6 +90,7 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
             store().set_int(m.key, m.value);
             engine.load_scene_now(m.scene);
             frames(1);
+            weapon_access().set_auto_fire_aid(false);  // a gun reloading after the aid's shots has no prompt
             EXPECT_EQ(check.faults(engine, s), "") << "the objective panel";
             if (m.mode == Mode::Challenge || m.mode == Mode::Zombie) at("Mission/Modes")->send_message("ChallengeHandler");
             frames(20);
@@ -76,6 +98,14 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
                 ASSERT_TRUE(start->get_component<Button>()->press());
             }
             frames(80);
+            show_every_read_out();
+            for (const char* shown : {"Mission/HUD/Health Prompt Plate", "Mission/HUD/Ammo Prompt Plate",
+                                      "Mission/HUD/Feed Plate"}) {
+                EXPECT_TRUE(at(shown)->active_in_hierarchy()) << shown;
+            }
+            if (m.mode != Mode::Campaign) {
+                EXPECT_TRUE(at("Mission/HUD/Objective Back")->active_in_hierarchy());
+            }
             EXPECT_EQ(faults(s), "") << "the HUD";
         }
 }

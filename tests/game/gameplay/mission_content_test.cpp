@@ -51,7 +51,7 @@ namespace {
 
 class MissionContentTest : public vt::test::EngineTest {
 protected:
-    // An object by its path from a root object of the scene ("Mission/UI/HUD").
+    // An object by its path from a root object of the scene ("Mission/HUD").
     GameObject* at(std::string_view path) const { return vt::test::object_at(engine, path); }
     void seconds(double s) { frames(static_cast<int>(s / dt + 0.5)); }
     // Campaign level `level` in its map, played two frames in.
@@ -160,7 +160,7 @@ TEST_F(MissionContentTest, EveryMissionLoadsAndPlaysCleanly) {
             }
         }
         if (m.counter_shown) {
-            const Text* shown = at("Mission/UI/HUD/Enemy Counter")->get_component<Text>();
+            const Text* shown = at("Mission/HUD/Enemy Counter/Count")->get_component<Text>();
             const std::string total = std::to_string(counter->TotalEnemyToKill);
             EXPECT_EQ(shown->text(), std::to_string(counter->TotalEnemyToKill - counter->CurrentlyKilled) + "/" + total);
         }
@@ -349,7 +349,7 @@ TEST_F(MissionContentTest, CampaignLevelFourOpensWithAFlyOverThatHandsTheViewBac
     start_campaign(4, 4);
     auto* mover = engine.find_object_of_type<PlayerMover>();
     auto* fly = at("LevelMode/Level Group 1/Fly-over")->get_component<CamTransition>();
-    const UiGroup* cross = at("Mission/UI/HUD/Cross Group")->get_component<UiGroup>();
+    const UiGroup* cross = at("Mission/HUD/Cross Group")->get_component<UiGroup>();
     ASSERT_TRUE(mover && fly && cross);
     EXPECT_FALSE(mover->cinema_on());  // the player and the gun in hand take the view first
     seconds(0.6);
