@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/reflect/component_registration.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/store.h"
 #include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
+#include "framework/controls_look.h"
 #include "game/progress/progress_keys.h"
 
 namespace vt::game {
@@ -31,15 +34,39 @@ float GameSettings::render_scale() {
     return best;
 }
 
+namespace {
+
+// The choice after the one nearest to `now` (after the largest, the smallest).
+template <std::size_t N>
+float next_choice(const std::array<float, N>& choices, float now) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < N; ++i)
+        if (std::abs(choices[i] - now) < std::abs(choices[nearest] - now)) nearest = i;
+    return choices[(nearest + 1) % N];
+}
+
+std::string percent_text(std::string_view what, float fraction) {
+    std::string out(what);
+    out += ' ';
+    append_number_text(out, static_cast<int>(std::lround(fraction * 100.f)));
+    out += '%';
+    return out;
+}
+
+}  // namespace
+
 void GameSettings::CycleRenderScale() {
-    const float now = render_scale();
-    float next = kRenderScales.front();
-    for (float s : kRenderScales)
-        if (s > now) {
-            next = s;
-            break;
-        }
-    store().set_float(keys::RenderScale, next);
+    store().set_float(keys::RenderScale, next_choice(kRenderScales, render_scale()));
+    refresh();
+}
+
+void GameSettings::CycleControlsSize() {
+    store().set_float(kControlsSizeKey, next_choice(kControlsSizes, ControlsLook::stored_size()));
+    refresh();
+}
+
+void GameSettings::CycleControlsOpacity() {
+    store().set_float(kControlsOpacityKey, next_choice(kControlsOpacities, ControlsLook::stored_opacity()));
     refresh();
 }
 
@@ -67,6 +94,8 @@ void GameSettings::refresh() {
     const float scale = render_scale();
     (void)render_system().quality().set_render_scale(scale);  // every choice is in range
     if (Text* t = RenderScaleLabel.get()) t->set_text(number_text(scale) + "x");
+    if (Text* t = ControlsSizeLabel.get()) t->set_text(percent_text("SIZE", ControlsLook::stored_size()));
+    if (Text* t = ControlsOpacityLabel.get()) t->set_text(percent_text("OPACITY", ControlsLook::stored_opacity()));
 }
 
 }  // namespace vt::game

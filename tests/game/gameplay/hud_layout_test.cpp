@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/build_list.h"
+#include "framework/controls_look.h"
 #include "framework/player_agent.h"
 #include "game/gameplay/stats_controller.h"
 #include "game/gameplay/weapon_access.h"
@@ -71,6 +72,7 @@ struct Family {
     std::string_view key;
     int value;
     int scene;
+    float controls_size = 1.f;
 };
 
 TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
@@ -79,6 +81,7 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
         {"challenge 0", Mode::Challenge, keys::CurrentChallenge, 0, 2},
         {"zombie 1", Mode::Zombie, keys::CurrentZombieLevel, 0, 2},
         {"still 1", Mode::Still, keys::CurrentStillLevel, 1, 6},
+        {"campaign 1 with the largest controls", Mode::Campaign, keys::CurrentLevel, 1, 2, ControlsLook::kMaxSize},
     };
     for (const Family& m : families)
         for (const ScreenShape& s : kScreenShapes) {
@@ -88,6 +91,7 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
             store().set_string(keys::TutorialDone, keys::Done);
             store().set_int(keys::Mode, static_cast<int>(m.mode));
             store().set_int(m.key, m.value);
+            store().set_float(kControlsSizeKey, m.controls_size);
             engine.load_scene_now(m.scene);
             frames(1);
             weapon_access().set_auto_fire_aid(false);  // a gun reloading after the aid's shots has no prompt

@@ -13,6 +13,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "framework/controls_look.h"
 #include "framework/look_controller.h"
 #include "framework/player_agent.h"
 #include "game/gameplay/mission_hud.h"
@@ -184,6 +187,28 @@ TEST_F(MissionHudTest, CampaignShowsHealthTheGunAndThePrompts) {
     gun->bulletsLeft = gun->bulletsPerClip;
     frames(1);
     EXPECT_EQ(said("Mission/HUD/Ammo Prompt Plate/Ammo Prompt"), "(hidden)");
+}
+
+TEST_F(MissionHudTest, TheControlsTakeTheStoredSizeAndOpacityWhereTheyFit) {
+    render_system().set_screen_size(1280, 720);
+    store().set_float(kControlsSizeKey, 1.3f);
+    store().set_float(kControlsOpacityKey, 1.f);
+    start(Mode::Campaign, keys::CurrentLevel, 1, 2);
+    const auto* canvas = at("Player/Controls")->get_component<Canvas>();
+    EXPECT_FLOAT_EQ(canvas->scale_factor, 1.3f);
+    EXPECT_FLOAT_EQ(at("Player/Controls/Fire")->get_component<Image>()->color.a, 1.f) << "the backplate, 0.5 authored";
+    EXPECT_FLOAT_EQ(at("Player/Controls/Fire/Icon")->get_component<Image>()->color.a, 1.f) << "0.9 authored, at most 1";
+    render_system().set_screen_size(844, 390);
+    frames(1);
+    EXPECT_FLOAT_EQ(canvas->scale_factor, 1.f) << "the phone's screen has no room for larger controls";
+    render_system().set_screen_size(1024, 768);
+    frames(1);
+    EXPECT_NEAR(canvas->scale_factor, 1024.f / ControlsLook::kLayoutWidth, 1e-4f);
+
+    store().set_float(kControlsOpacityKey, 0.25f);
+    at("Player/Controls")->get_component<ControlsLook>()->Refresh();
+    EXPECT_FLOAT_EQ(at("Player/Controls/Fire")->get_component<Image>()->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(at("Player/Controls/Fire/Icon")->get_component<Image>()->color.a, 0.45f);
 }
 
 }  // namespace

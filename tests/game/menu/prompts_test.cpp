@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "framework/controls_look.h"
 #include "game/menu/game_settings.h"
 #include "game/menu/rate_us_handler.h"
 #include "game/menu/shareit.h"
@@ -141,6 +142,33 @@ TEST_F(PromptTest, TheRenderScaleCyclesThroughItsChoicesAndAppliesAtOnce) {
     EXPECT_FLOAT_EQ(GameSettings::render_scale(), 1.f);
     store().set_float(keys::RenderScale, std::nanf(""));
     EXPECT_FLOAT_EQ(GameSettings::render_scale(), 1.5f);
+}
+
+TEST_F(PromptTest, TheControlsSizeAndOpacityCycleAndAreStored) {
+    auto& o = engine.create_object("Settings");
+    auto* settings = o.add_component<GameSettings>();
+    settings->ControlsSizeLabel = engine.create_object("Size").add_component<Text>();
+    settings->ControlsOpacityLabel = engine.create_object("Opacity").add_component<Text>();
+    frames(1);
+    EXPECT_EQ(settings->ControlsSizeLabel->text(), "SIZE 100%");
+    EXPECT_EQ(settings->ControlsOpacityLabel->text(), "OPACITY 50%");
+    for (const char* expected : {"SIZE 115%", "SIZE 130%", "SIZE 80%", "SIZE 90%", "SIZE 100%"}) {
+        settings->CycleControlsSize();
+        EXPECT_EQ(settings->ControlsSizeLabel->text(), expected);
+    }
+    settings->CycleControlsSize();
+    EXPECT_FLOAT_EQ(store().get_float(kControlsSizeKey), 1.15f);
+    for (const char* expected : {"OPACITY 75%", "OPACITY 100%", "OPACITY 25%", "OPACITY 50%"}) {
+        settings->CycleControlsOpacity();
+        EXPECT_EQ(settings->ControlsOpacityLabel->text(), expected);
+    }
+    // Stored values out of range read as the nearest allowed one, NaN as the default.
+    store().set_float(kControlsSizeKey, 9.f);
+    EXPECT_FLOAT_EQ(ControlsLook::stored_size(), ControlsLook::kMaxSize);
+    store().set_float(kControlsOpacityKey, -1.f);
+    EXPECT_FLOAT_EQ(ControlsLook::stored_opacity(), ControlsLook::kMinOpacity);
+    store().set_float(kControlsSizeKey, std::nanf(""));
+    EXPECT_FLOAT_EQ(ControlsLook::stored_size(), 1.f);
 }
 
 }  // namespace
