@@ -35,7 +35,8 @@ float ControlsLook::stored_opacity() {
 }
 
 float ControlsLook::fitted_scale(float size, Vec2 points) {
-    return std::min({size, points.x / kLayoutWidth, points.y / kLayoutHeight});
+    if (size <= 1.f) return size;
+    return std::max(1.f, std::min({size, points.x / kLayoutWidth, points.y / kLayoutHeight}));
 }
 
 void ControlsLook::on_enable() { Refresh(); }

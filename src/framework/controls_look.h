@@ -1,9 +1,10 @@
 #pragma once
 // The touch controls' size and opacity as the player chose them, on the controls' canvas:
 // - "ControlsSize" (a float, default 1): a factor on the whole canvas (its scale_factor), so the
-//   controls grow or shrink together and keep their places in the corners; it is capped where the
-//   layout, made for a screen of 844x390 points, would no longer fit (at most the screen's height
-//   in points / 390 and its width / 844), which the frame checks against the screen every time;
+//   controls grow or shrink together and keep their places in the corners; growing is capped
+//   where the layout, made for a screen of 844x390 points, would no longer fit (at most the
+//   screen's height in points / 390 and its width / 844, never below 1 on that account), which
+//   every frame checks against the screen;
 // - "ControlsOpacity" (a float, default 0.5): the backplates' opacity; every image below the
 //   canvas keeps its authored alpha times ControlsOpacity / 0.5, at most 1.
 // The stored choices are read when the canvas is enabled and at Refresh(); a stored value out of

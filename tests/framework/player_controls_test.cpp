@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "framework/key_hints.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -273,6 +274,30 @@ TEST_F(PlayerTest, DraggingLooksAndButtonsPressLikeKeys) {
     keys->touch_begin(4, on_fire);
     frames(1);
     EXPECT_FALSE(input->fireHeld);
+}
+
+// The key caps beside the controls show while the keyboard and mouse are in use and go at the
+// first touch; a phone that never uses a key never sees them.
+TEST_F(PlayerTest, KeyCapsShowWhileKeysAreUsedAndGoAtATouch) {
+    frames(2);
+    auto* hints = engine.find_object_of_type<KeyHints>();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_EQ(hints->hints.size(), 8u);
+    GameObject* reload_key = hints->hints[3].get();
+    ASSERT_NE(reload_key, nullptr);
+    EXPECT_FALSE(reload_key->active_in_hierarchy()) << "hidden until a key is used";
+    keys->tap_key(KeyCode::r);
+    frames(1);
+    EXPECT_TRUE(reload_key->active_in_hierarchy());
+    keys->touch_begin(5, Vec2(1400.f, 700.f));
+    frames(1);
+    EXPECT_FALSE(reload_key->active_in_hierarchy()) << "a finger hides them";
+    keys->touch_end(5);
+    frames(2);
+    EXPECT_FALSE(reload_key->active_in_hierarchy()) << "and they stay hidden after it";
+    keys->move_pointer(Vec2(4.f, 0.f));
+    frames(1);
+    EXPECT_TRUE(reload_key->active_in_hierarchy()) << "the mouse brings them back";
 }
 
 // The mouse's click on a button of the HUD is the button's: it neither fires nor aims, while the

@@ -75,6 +75,8 @@ public:
     bool key(KeyCode k) const;
     bool key_pressed(KeyCode k) const;
     bool key_released(KeyCode k) const;
+    // Whether any key or mouse button went down this frame.
+    bool any_key_pressed() const { return (keys_ & ~prev_keys_).any(); }
 
     bool button(std::string_view name) const;
     bool button_pressed(std::string_view name) const;

@@ -1,12 +1,13 @@
 // A mission's screen for each family at the screen shapes it is played on, the objective panel
 // and then the HUD with the touch controls and every read-out showing (health, ammunition, the
-// counter, the objective line, the kill feed and both prompts): nothing leaves the screen, no two
+// counter, the objective line, the kill feed and both prompts, the keys beside the controls): nothing leaves the screen, no two
 // controls or read-outs overlap, none is over the first-person gun and every label's text fits
 // its rectangle.
 #include <gtest/gtest.h>
 
 #include "engine/reflect/build_list.h"
 #include "framework/controls_look.h"
+#include "framework/key_hints.h"
 #include "framework/player_agent.h"
 #include "game/gameplay/stats_controller.h"
 #include "game/gameplay/weapon_access.h"
@@ -52,6 +53,7 @@ protected:
         stats->HeadShotEvent();
         stats->LongRangeKillCheck(142.f);
         frames(1);
+        at("Player/Controls")->get_component<KeyHints>()->ShowKeys(true);  // the caps beside the controls
     }
     // The HUD in play: the touch controls stay out of the first-person gun's box at rest
     // (docs/ART.md).
