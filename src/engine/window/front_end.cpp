@@ -16,6 +16,7 @@
 #include "engine/device/device.h"
 #include "engine/device/device_settings.h"
 #include "engine/input/input_system.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/font_atlas.h"
@@ -63,6 +64,11 @@ FrontEnd::FrontEnd(std::unique_ptr<GlWindow> window, const std::filesystem::path
     : window_(std::move(window)) {
     logf("window: {}x{} pixels, {}", window_->pixel_width(), window_->pixel_height(), window_->renderer_name());
     textures_ = std::make_unique<TextureCache>(content_dir);
+    // The icons are drawn from their atlas: its index gives each icon's sprite its area.
+    if (const auto index = content_dir / "textures" / kIconAtlasIndex; std::filesystem::exists(index)) {
+        std::string error;
+        if (!apply_sprite_atlas(index, render_system().assets(), error)) logf("icons: {}; each icon is looked for alone", error);
+    }
     meshes_ = std::make_unique<MeshCache>(content_dir, *textures_);
     batch_ = std::make_unique<QuadBatch>(window_->glsl_version());
     font_ = std::make_unique<FontAtlas>(content_dir, *textures_);
