@@ -16,6 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 #ifdef VT_HAS_TEXT_LAYOUT
 #include "engine/window/text_layout.h"
 #endif
@@ -54,10 +55,18 @@ public:
         std::vector<Button*> found;
         std::vector<Text*> texts;
         engine.find_objects_of_type(found);
+        // A control under a group that takes no taps, or a label under a group drawn at opacity 0,
+        // is not on the screen for the player.
+        std::erase_if(found, [](const Button* b) {
+            const GroupState g = group_state_of(b->transform());
+            return !g.blocks_raycasts || g.alpha <= 0.f;
+        });
         std::vector<const Component*> buttons(found.begin(), found.end());
         buttons.insert(buttons.end(), more.begin(), more.end());
         engine.find_objects_of_type(texts);
-        std::erase_if(texts, [](const Text* t) { return t->shown_text().empty() || t->color.a <= 0.f; });
+        std::erase_if(texts, [](const Text* t) {
+            return t->shown_text().empty() || t->color.a <= 0.f || group_state_of(t->transform()).alpha <= 0.f;
+        });
         std::ostringstream out;
         for (const Component* b : buttons)
             if (!inside(rect(*b), s)) out << "  control " << path_of(b->game_object()) << " leaves the screen\n";

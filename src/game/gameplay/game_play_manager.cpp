@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/storage/store.h"
+#include "engine/ui/ui_group.h"
 #include "framework/player_agent.h"
 #include "game/gameplay/player_damage_rule.h"
 #include "game/progress/always_active.h"
@@ -270,8 +271,20 @@ GamePlayManager::Payment GamePlayManager::pay_campaign_reward() {
 
 void GamePlayManager::Complete() { EnablePanel(kCompletePanel); }
 
+// The results show alone: the end panel under them (completion or failure) stays active, since
+// the end rules ask whether it is showing, but is drawn no more and takes no taps.
 void GamePlayManager::Stats() {
+    for (int index : {kCompletePanel, kFailPanel})
+        if (panel_showing(index)) hide_under_results(*panel(index));
     if (GameObject* stats = StatsPanel.get()) stats->set_active(true);
+}
+
+void GamePlayManager::hide_under_results(GameObject& end_panel) {
+    auto* group = end_panel.get_component<UiGroup>();
+    if (!group) group = end_panel.add_component<UiGroup>();
+    group->set_alpha(0.f);
+    group->interactable = false;
+    group->blocks_raycasts = false;
 }
 
 // ----- the health offer ---------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 //
 // Panels (Panel_Refrences, one shown at a time): 0 pause, 1 completion, 2 failure, 3 the health
 // offer. Completion shows panel 1 after 0.5 s and the results panel after 3 s; failure shows
-// panel 2 at once and the results panel after 2.95 s. Pausing shows panel 0 at once and freezes
+// panel 2 at once and the results panel after 2.95 s. The results show alone: the end panel stays
+// active under them (the end rules read it) but is no longer drawn and lets taps through. Pausing shows panel 0 at once and freezes
 // the game (time scale 0) half a second later, unless resumed first. All delays count game time.
 // A mission that ends while the pause panel is up ends at once: the pause panel goes, the freeze
 // is dropped and the end panel and results follow on time. Once ended, a mission is not paused.
@@ -97,6 +98,7 @@ private:
     // fixed panel, since the failure path runs every frame while the ammunition is out).
     GameObject* panel(int index);
     bool panel_showing(int index);
+    void hide_under_results(GameObject& end_panel);
     void end_pause();
     void end_health_offer();
     void hide_cross_hair();

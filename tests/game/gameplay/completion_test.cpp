@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/ui_group.h"
 #include "gameplay_fixture.h"
 
 using namespace vt;
@@ -199,6 +200,37 @@ TEST_F(GameplayTest, FailureShowsItsPanelAtOnceMutesTheResultsAndShowsThemAfter2
     EXPECT_FALSE(stats_panel()->active_self());
     seconds(0.1);
     EXPECT_TRUE(stats_panel()->active_self());
+}
+
+// The results come alone: the end panel under them is no longer drawn and lets taps through, but
+// stays active, so the end rules still see it (a late failure after a completion changes nothing).
+TEST_F(GameplayTest, TheResultsShowAloneOverTheEndPanelTheRulesStillSee) {
+    struct Case {
+        const char* what;
+        bool complete;
+        int panel;
+        double to_results;
+    };
+    for (const Case& c : {Case{"completion", true, 1, 3.1}, Case{"failure", false, 2, 3.0}}) {
+        SCOPED_TRACE(c.what);
+        store().set_int(keys::CurrentLevel, 1);
+        play(2);
+        c.complete ? gm()->GameComplete() : gm()->GameFailed();
+        seconds(0.6);
+        GameObject* end = gm()->Panel_Refrences[static_cast<std::size_t>(c.panel)].get();
+        EXPECT_EQ(group_state_of(end->transform()).alpha, 1.f) << "the end panel shows before the results";
+        seconds(c.to_results - 0.6);
+        ASSERT_TRUE(stats_panel()->active_self());
+        const GroupState under = group_state_of(end->transform());
+        EXPECT_EQ(under.alpha, 0.f);
+        EXPECT_FALSE(under.blocks_raycasts);
+        EXPECT_FALSE(under.interactable);
+        EXPECT_EQ(panels(), std::to_string(c.panel));
+        EXPECT_EQ(group_state_of(stats_panel()->transform()).alpha, 1.f);
+        c.complete ? gm()->GameFailed() : gm()->GameComplete();
+        EXPECT_EQ(panels(), std::to_string(c.panel));
+        EXPECT_EQ(gm()->IsCompleted, c.complete);
+    }
 }
 
 TEST_F(GameplayTest, AFailureWhileTheCompletionPanelShowsChangesNothing) {
