@@ -22,7 +22,8 @@ float Canvas::effective_scale() const {
     const float rh = reference_resolution.y > 0 ? reference_resolution.y : 1.f;
     const float lw = std::log2(static_cast<float>(s.width) / rw);
     const float lh = std::log2(static_cast<float>(s.height) / rh);
-    return std::exp2(lerp(lw, lh, clamp01(match_width_or_height)));
+    const float fit = std::exp2(lerp(lw, lh, clamp01(match_width_or_height)));
+    return minimum_point_scale > 0.f ? std::max(fit, minimum_point_scale * s.pixel_density) : fit;
 }
 
 Vec2 Canvas::size() const {

@@ -8,7 +8,9 @@
 // constant_physical_size one unit is scale_factor points (the screen's pixel_density pixels
 // each), so that controls keep their size under a finger on every screen density; with
 // scale_with_screen_size the layout is authored for reference_resolution and scaled to the
-// screen, matching its width (match_width_or_height 0), its height (1) or a blend in between.
+// screen, matching its width (match_width_or_height 0), its height (1) or a blend in between, but
+// never smaller than minimum_point_scale points per unit (when above 0): on a small screen of many
+// pixels, such as a phone's, the layout keeps its size under a finger and gets fewer units.
 // Canvases draw in increasing sorting_order, then in the order they were enabled. A canvas below
 // another one is part of its parent's tree; disabling it hides its part.
 #include <cstdint>
@@ -30,6 +32,7 @@ public:
     float scale_factor = 1.f;
     Vec2 reference_resolution{800.f, 600.f};
     float match_width_or_height = 0.f;
+    float minimum_point_scale = 0.f;
 
     // Screen pixels per canvas unit.
     float effective_scale() const;
@@ -47,7 +50,8 @@ public:
     std::uint64_t enable_serial() const { return serial_; }
 
     BOOST_DESCRIBE_CLASS(Canvas, (),
-                         (sorting_order, scale_mode, scale_factor, reference_resolution, match_width_or_height, refresh),
+                         (sorting_order, scale_mode, scale_factor, reference_resolution, match_width_or_height,
+                          minimum_point_scale, refresh),
                          (), ())
 
 private:

@@ -81,7 +81,14 @@ void WeaponNavigationNew::CustomGunSelect(int value) {
     UpdateStatus();
 }
 
+void WeaponNavigationNew::show_in_use() {
+    const std::int32_t selected = store().get_int(keys::CurrentSelectedGun, 0);
+    set_shown(InUse, CurrentIndex == selected);
+    for (std::size_t g = 0; g < InUseMarks.size(); ++g) set_shown(InUseMarks[g], static_cast<std::int32_t>(g) == selected);
+}
+
 void WeaponNavigationNew::UpdateStatus() {
+    show_in_use();
     set_all_shown(WeaponArray, false);
     if (CurrentIndex < 0 || CurrentIndex >= gun_count()) {
         logf("'{}': no gun {} on display (WeaponArray has {})", game_object().name(), CurrentIndex, gun_count());
@@ -122,6 +129,7 @@ void WeaponNavigationNew::SaveGun() {
         return;
     }
     store().set_int(keys::CurrentSelectedGun, CurrentIndex);
+    show_in_use();
 }
 
 // ----- buying ------------------------------------------------------------------------------------

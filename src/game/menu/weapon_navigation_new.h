@@ -6,7 +6,8 @@
 //
 // Prices, WeaponArray and Specs are indexed by the gun index (0..6 in the menu scene). The
 // selected gun is always owned, so gun 0 is free on a fresh install. A stored selection that names
-// no gun of the shop is taken back to gun 0. A purchase is kept whole (the payment with the gun) or
+// no gun of the shop is taken back to gun 0. The gun in use is marked on its tab and, while on
+// display, by a badge. A purchase is kept whole (the payment with the gun) or
 // not at all.
 #include <cstdint>
 #include <string>
@@ -60,6 +61,10 @@ public:
     Ref<Text> _Range;
     Ref<Text> _Magazine;
     Ref<Text> _Reload;
+    // What marks the gun in use (the selected one): a badge shown while it is on display, and one
+    // mark per gun (by gun index) shown on the gun in use only.
+    Ref<GameObject> InUse;
+    std::vector<Ref<GameObject>> InUseMarks;
 
     static WeaponNavigationNew* Instance();
 
@@ -86,13 +91,14 @@ public:
     BOOST_DESCRIBE_CLASS(WeaponNavigationNew, (ZU::ZU_Behaviour),
                          (WeaponParent, Prices, WeaponArray, SelectButton, BuyButton, BuyNotAvailableYet, GunPrice,
                           GunPrice2, BuyPopUpPriceText, NotEnough, PopUp, CurrentIndex, Coin_Texts, Specs, Power,
-                          _Power, _Range, _Magazine, _Reload, Next, Previous, CustomGunSelect, UpdateStatus, SaveGun,
+                          _Power, _Range, _Magazine, _Reload, InUse, InUseMarks, Next, Previous, CustomGunSelect, UpdateStatus, SaveGun,
                           BuyPopUp, DisplayGunPrice, BuyGun, CheckBuyAvailability, UpdateCoins, CheckBuyAvailbility),
                          (), ())
 
 private:
     int gun_count() const { return static_cast<int>(WeaponArray.size()); }
     bool owned(int gun) const;
+    void show_in_use();
     // The price of the gun on display; nullptr (and a log line) when Prices has none.
     const std::int32_t* current_price() const;
     // The same for a gun that can be bought: nullptr (and a log line) for an owned gun.

@@ -78,6 +78,7 @@ std::vector<GunRow> load_gun_table(const std::filesystem::path& content_dir, Pro
         r.get("weaponNumber", g.weaponNumber);
         r.get("name", g.name);
         r.get("kind", g.kind);
+        r.get("class", g.gun_class);
         r.get("prefab", g.prefab);
         r.get("price", g.price);
         r.get("fireModes", g.fireModes);

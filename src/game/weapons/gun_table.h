@@ -25,6 +25,7 @@ struct GunRow {
     int weaponNumber = 0;  // inventory slot, shopIndex + 1
     std::string name;
     std::string kind;
+    std::string gun_class;  // what the shop says the gun is, under its name ("sidearm")
     std::string prefab;    // path below the content folder
     std::int32_t price = 0;
     std::vector<std::string> fireModes;  // "semi-automatic", "burst", "automatic"; the first is the start

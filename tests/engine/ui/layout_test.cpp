@@ -87,6 +87,29 @@ TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
     }
 }
 
+// A canvas scaled with the screen but held to a least size in points: a phone's screen of many
+// pixels and few points gets the floor (and fewer canvas units), a large screen its own scale.
+TEST_F(UiTest, AScreenScaledCanvasKeepsItsLeastSizeInPoints) {
+    canvas->scale_mode = CanvasScaleMode::scale_with_screen_size;
+    canvas->reference_resolution = {1920, 1080};
+    canvas->match_width_or_height = 1;
+    canvas->minimum_point_scale = 0.5f;
+    struct Case {
+        int w, h;
+        float density, scale;
+    } cases[] = {{2532, 1170, 3, 1.5f}, {844, 390, 1, 0.5f}, {2160, 1080, 1, 1}, {1280, 720, 1, 2.f / 3.f},
+                 {1280, 720, 2, 1}};
+    for (const auto& c : cases) {
+        render_system().set_screen_size(c.w, c.h);
+        render_system().set_pixel_density(c.density);
+        event_system().refresh_layout();
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.density);
+        EXPECT_NEAR(canvas->effective_scale(), c.scale, 1e-4f);
+        EXPECT_NEAR(canvas->size().y, c.h / c.scale, 1e-2f);
+    }
+    render_system().set_pixel_density(1);
+}
+
 // Points: a control keeps its size under a finger whatever the screen's density; a density the
 // window cannot mean (zero, not a number, absurd) reads as one pixel a point.
 TEST_F(UiTest, APhysicalSizeCanvasScalesByThePixelDensity) {

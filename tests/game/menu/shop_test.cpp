@@ -65,6 +65,8 @@ private:
         s->_Range = make("Range %").add_component<Text>();
         s->_Magazine = make("Magazine %").add_component<Text>();
         s->_Reload = make("Reload %").add_component<Text>();
+        s->InUse = &make("In Use", false);
+        for (int g = 0; g < 7; ++g) s->InUseMarks.emplace_back(&make("In Use " + std::to_string(g), false));
         for (int g = 0; g < 7; ++g) {
             auto* b = make("Gun Button " + std::to_string(g)).add_component<Button>();
             ASSERT_TRUE(b->on_click.bound().add_call(*s, "CustomGunSelect", g));
@@ -299,6 +301,32 @@ TEST_F(ShopTest, TheFirstRunRestrictionsOfTheActionButtons) {
         EXPECT_EQ(shown("Buy"), c.buy) << c.flags.size();
         EXPECT_EQ(shown("Not Yet"), c.not_yet) << c.flags.size();
     }
+}
+
+// The gun in use is marked: its tab always, the badge while it is on display; selecting another
+// owned gun moves both.
+TEST_F(ShopTest, TheGunInUseIsMarkedOnItsTabAndByTheBadgeWhileOnDisplay) {
+    store().set_string(keys::numbered(keys::WeaponIsUnlockPrefix, 2), keys::UnLocked);
+    open_shop();
+    const auto marks = [&] {
+        std::string out;
+        for (std::size_t g = 0; g < shop()->InUseMarks.size(); ++g)
+            if (shop()->InUseMarks[g]->active_self()) out += std::to_string(g);
+        return out;
+    };
+    EXPECT_EQ(marks(), "0");
+    EXPECT_TRUE(shop()->InUse->active_self());
+    shop()->Next();
+    EXPECT_FALSE(shop()->InUse->active_self()) << "gun 1 is not the one in use";
+    EXPECT_EQ(marks(), "0");
+    shop()->CustomGunSelect(2);
+    shop()->SaveGun();
+    EXPECT_TRUE(shop()->InUse->active_self());
+    EXPECT_EQ(marks(), "2");
+    shop()->Next();
+    shop()->SaveGun();  // gun 3 is not owned: nothing moves
+    EXPECT_FALSE(shop()->InUse->active_self());
+    EXPECT_EQ(marks(), "2");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(GunTable, ABadTableIsRefusedWithThePlaceOfTheFault) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vt-gun-table";
     std::filesystem::create_directories(dir / "data");
     const std::string row =
-        R"("name": "A", "kind": "pistol", "prefab": "p", "price": 0, "fireModes": ["automatic"], "clip": 1,
+        R"("name": "A", "kind": "pistol", "class": "sidearm", "prefab": "p", "price": 0, "fireModes": ["automatic"], "clip": 1,
         "reserve": 1, "bulletsToReload": 1, "damage": 1, "pellets": 1, "range": 1, "fireRate": 1,
         "reloadTime": 1, "spread": 0, "kickUp": 0, "kickSide": 0, "burstShots": 3, "zoomFOV": 50, "scope": false,
         "rating": {"Fill": 1, "Power": 100, "Range": 100, "Magazine": 100, "Reload": 100})";
