@@ -119,6 +119,22 @@ double clock_of(int low, int high) {
 
 bool screen_side(int side) { return side >= 1 && side <= kMaxScreenSide; }
 
+// Pixels a point in thousandths, as the render system takes them.
+constexpr int kMinDensityMilli = 500, kMaxDensityMilli = 8000;
+bool density_milli_fits(int milli) { return milli >= kMinDensityMilli && milli <= kMaxDensityMilli; }
+int density_milli(float density) { return static_cast<int>(std::lround(density * 1000.f)); }
+std::string density_text(int milli) { return fmt::format("{}", static_cast<double>(milli) / 1000.0); }
+// The recorded density in thousandths: 1000 for a recording made before densities were kept,
+// 0 for a value no session writes.
+int recorded_density(const RecordingHeader& h) {
+    const std::string* text = h.find("density");
+    if (!text) return 1000;
+    double d = 0;
+    if (!parse_number(*text, d) || !(d > 0)) return 0;
+    const int milli = static_cast<int>(std::lround(d * 1000.0));
+    return density_milli_fits(milli) ? milli : 0;
+}
+
 // Every application event of every frame, against what the session could have said: a known
 // code, a screen a device has, a sound clock near the frames' time. An empty answer: all sound.
 std::string check_events(RecordingReader& reader) {
@@ -139,6 +155,10 @@ std::string check_events(RecordingReader& reader) {
                 case SessionEvent::screen_size:
                     if (!screen_side(e.a) || !screen_side(e.b))
                         why = fmt::format("frame {} sets a screen of {}x{}", at, e.a, e.b);
+                    break;
+                case SessionEvent::pixel_density:
+                    if (!density_milli_fits(e.a))
+                        why = fmt::format("frame {} sets a pixel density of {}", at, density_text(e.a));
                     break;
                 case SessionEvent::audio_clock: {
                     const double clock = clock_of(e.a, e.b);
@@ -172,6 +192,9 @@ void apply_event(Engine& engine, const FrameEvent& e) {
             if (auto* gm = game::GamePlayManager::Instance()) gm->Resume();
             return;
         case SessionEvent::screen_size: render_system().set_screen_size(e.a, e.b); return;
+        case SessionEvent::pixel_density:
+            render_system().set_pixel_density(static_cast<float>(e.a) / 1000.f);
+            return;
         case SessionEvent::audio_clock: {
             AudioSystem& audio = AudioSystem::ensure(engine);
             if (auto* device = dynamic_cast<ReplayAudioDevice*>(&audio.device()))
@@ -263,6 +286,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const Ga
     // scene loads, after this.
     const Screen& screen = render_system().screen();
     h.context.emplace_back("screen", fmt::format("{}x{}", screen.width, screen.height));
+    h.context.emplace_back("density", density_text(density_milli(screen.pixel_density)));
     const std::int32_t day = game::DailyReward::today();
     h.context.emplace_back("day", std::to_string(day));
     for (const Store::Entry& e : store().entries())
@@ -277,6 +301,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(Engine& engine, const Ga
     std::unique_ptr<SessionRecorder> r(new SessionRecorder(engine, options.record, std::move(h), dt));
     r->screen_w_ = screen.width;
     r->screen_h_ = screen.height;
+    r->density_milli_ = density_milli(screen.pixel_density);
     r->audio_time_ = engine.time().unscaled_time_exact();
     r->audio_clock_ = audio.clock();
     SessionRecorder* self = r.get();
@@ -306,14 +331,22 @@ void SessionRecorder::before_frame() {
         // A window has set its screen and sound device by now.
         for (auto& [name, value] : header_.context) {
             if (name == "screen") value = fmt::format("{}x{}", s.width, s.height);
+            if (name == "density") value = density_text(density_milli(s.pixel_density));
             if (name == "audio_rate") value = std::to_string(audio.device().sample_rate());
         }
         screen_w_ = s.width;
         screen_h_ = s.height;
-    } else if (s.width != screen_w_ || s.height != screen_h_) {
-        screen_w_ = s.width;
-        screen_h_ = s.height;
-        note(SessionEvent::screen_size, s.width, s.height);
+        density_milli_ = density_milli(s.pixel_density);
+    } else {
+        if (s.width != screen_w_ || s.height != screen_h_) {
+            screen_w_ = s.width;
+            screen_h_ = s.height;
+            note(SessionEvent::screen_size, s.width, s.height);
+        }
+        if (const int milli = density_milli(s.pixel_density); milli != density_milli_) {
+            density_milli_ = milli;
+            note(SessionEvent::pixel_density, milli);
+        }
     }
     // Where a silent device's clock would be now (the same sums as the audio system's), and where
     // the session's is.
@@ -380,6 +413,7 @@ std::unique_ptr<InputReplay> open_replay(const std::filesystem::path& path, Game
     if (!screen || std::sscanf(screen->c_str(), "%dx%d", &width, &height) != 2 || !screen_side(width) ||
         !screen_side(height))
         return damaged("screen size");
+    if (recorded_density(h) == 0) return damaged("pixel density");
     if (!day_text || !parse_number(*day_text, day) || day < 0) return damaged("calendar day");
     // 0: no frame was played, so no device was asked.
     if (!rate_text || !parse_number(*rate_text, rate) || (rate != 0 && (rate < kMinAudioRate || rate > kMaxAudioRate)))
@@ -465,6 +499,7 @@ int play_replay(Engine& engine, std::unique_ptr<InputReplay> owned, int first_sc
     if (const std::string* screen = replay.header().find("screen"))
         (void)std::sscanf(screen->c_str(), "%dx%d", &width, &height);  // checked by open_replay
     render_system().set_screen_size(width, height);
+    render_system().set_pixel_density(static_cast<float>(recorded_density(replay.header())) / 1000.f);
     engine.load_scene_now(first_scene);
     replay.on_poll_event = [&engine](const FrameEvent& e) { apply_event(engine, e); };
     InputSystem::ensure(engine).set_source(std::move(owned));

@@ -2,7 +2,8 @@
 // Recording a played session (`--record FILE`) and playing one back (`--replay FILE`).
 //
 // A recording holds what the session started from (the game's version, the seed, the frame time,
-// the start scene or scene file, the device settings, the screen size, the calendar day and the
+// the start scene or scene file, the device settings, the screen size and pixel density (a
+// recording without a density was made at one pixel a point), the calendar day and the
 // store's entries) and every frame's input, whoever gave it: the window, the bot, the monkey. The
 // pointer presses that reach the user interface and the monkey's own moves (scene changes,
 // pauses) go in too, in the order they came. A replay runs headless at the recorded frame times
@@ -31,7 +32,8 @@ namespace vt::app {
 struct GameOptions;
 
 // The application's events a recording carries besides input.
-enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_size = 4, audio_clock = 5 };
+// A pixel density travels in thousandths of a pixel a point.
+enum class SessionEvent : int { load_scene = 1, pause = 2, resume = 3, screen_size = 4, audio_clock = 5, pixel_density = 6 };
 
 // Whether an output file named on the command line is one of the data folder's own files (the
 // store's, its journal's or the log), which writing it would destroy; `option` names it in the
@@ -66,6 +68,7 @@ private:
     RecordingHeader header_;
     InputRecorder recorder_;
     int screen_w_ = 0, screen_h_ = 0;
+    int density_milli_ = 1000;
     double audio_time_ = 0, audio_clock_ = 0;  // the frame time and clock a silent device would be at
     bool finished_ = false;
 };

@@ -212,3 +212,46 @@ TEST(Replay, AWindowSessionOfTheBotReplaysHeadlessToTheSameWorld) {
     EXPECT_EQ(replay.log, game_log);
     EXPECT_NE(game_log.find("\"Map 2\" loaded"), std::string::npos) << game_log;
 }
+
+// The pixel density lays the menu out (it keeps a least size in points), so a recording carries it:
+// a headless session writes its own, a replay at three pixels a point ends in another world than at
+// one, a recording without a density (made before densities were kept) plays at one, and a density
+// no screen has is refused.
+TEST(Replay, TheRecordedPixelDensityLaysTheReplayOutAndOldRecordingsPlayAtOne) {
+    vt::test::TempDir tmp;
+    const fs::path made = tmp.path() / "made.vtr";
+    ASSERT_EQ(run_vantage({"--data-dir", (tmp.path() / "made").string(), "--headless", "--scene", "1", "--frames",
+                           "20", "--record", made.string()})
+                  .exit_code,
+              0);
+    vt::RecordingReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(made, error)) << error;
+    const std::string* recorded = reader.header().find("density");
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(*recorded, "1");
+    // The same frames under another screen and density.
+    vt::RecordingWriter writer(reader.header().dt);
+    for (vt::RecordedFrame frame; reader.next(frame);) writer.add_frame(reader.snapshot(), frame.dt, frame.events);
+    auto with_density = [&](const char* name, const char* density) {
+        vt::RecordingHeader h = reader.header();
+        std::erase_if(h.context, [](const auto& e) { return e.first == "density"; });
+        for (auto& [key, value] : h.context)
+            if (key == "screen") value = "2532x1170";
+        if (density) h.context.emplace_back("density", density);
+        const fs::path p = tmp.path() / name;
+        write_bytes(p, writer.file_bytes(h));
+        return play(tmp.path() / (std::string(name) + ".data"), {"--replay", p.string()});
+    };
+    const Played phone = with_density("phone", "3"), one = with_density("one", "1"), old = with_density("old", nullptr);
+    for (const Played* p : {&phone, &one, &old}) ASSERT_EQ(p->run.exit_code, 0) << p->run.out;
+    EXPECT_NE(world_at_end(phone.run.out), world_at_end(one.run.out));
+    EXPECT_EQ(world_at_end(old.run.out), world_at_end(one.run.out));
+    for (const char* bad : {"40", "three"}) {
+        SCOPED_TRACE(bad);
+        const Played refused = with_density("bad", bad);
+        EXPECT_EQ(refused.run.exit_code, 2);
+        EXPECT_NE(refused.run.out.find("its pixel density does not read"), std::string::npos) << refused.run.out;
+        fs::remove_all(tmp.path() / "bad.data");
+    }
+}
