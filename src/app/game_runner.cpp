@@ -1,10 +1,12 @@
 #include "app/game_runner.h"
 
 #include "app/autoplay.h"
+#include "app/map_view.h"
 #include "app/monkey.h"
 #include "app/session_recording.h"
 #include "app/stop_signals.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -117,6 +119,17 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
             const std::string* v = value("a WAV file");
             if (!v) return false;
             out.record_audio = *v;
+        } else if (a == "--view") {
+            const std::string* v = value("an eye and a target point (EX,EY,EZ,TX,TY,TZ)");
+            if (!v) return false;
+            std::array<float, 6> p{};
+            int used = 0;
+            if (std::sscanf(v->c_str(), "%f,%f,%f,%f,%f,%f%n", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &used) != 6 ||
+                used != static_cast<int>(v->size()) || !std::all_of(p.begin(), p.end(), [](float f) { return std::isfinite(f); })) {
+                error = "--view needs an eye and a target point as EX,EY,EZ,TX,TY,TZ, not '" + *v + "'";
+                return false;
+            }
+            out.view = p;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             std::uint32_t s = 0;
@@ -316,6 +329,14 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
     if (front) {
         front->attach(engine);
         engine.load_scene_now(first_scene);
+        if (options.view) {
+            const std::array<float, 6>& v = *options.view;
+            GameObject& o = engine.create_object("Map View");
+            engine.dont_destroy_on_load(o);
+            auto* view = o.add_component<MapView>();
+            view->eye = Vec3(v[0], v[1], v[2]);
+            view->target = Vec3(v[3], v[4], v[5]);
+        }
         // A frame count or a frame time makes a run that replays the same: fixed steps.
         std::optional<double> fixed = options.dt;
         if (!fixed && options.frames) fixed = 1.0 / 60.0;

@@ -1,6 +1,7 @@
 #pragma once
 // Parsing of the game's command line and the frame loop over the build list.
 #include <cstdint>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct GameOptions {
     std::filesystem::path replay;  // play this recording back (headless)
     std::filesystem::path record_audio;  // write the mixed sound of the session to this WAV file
     window::WindowOptions window;  // --window, --fullscreen, --screenshot
+    // --view: a still view of the first scene from an eye point towards a target point (the map
+    // pictures), without the scene's cameras and user interface.
+    std::optional<std::array<float, 6>> view;
 };
 
 // Fills `out` from the arguments; on a bad argument returns false with a one-line reason.

@@ -26,6 +26,8 @@ void print_help() {
         "  --window WxH        the window's size (default 1280x720)\n"
         "  --fullscreen        full screen\n"
         "  --screenshot FILE   write the last frame to a PNG file (with --frames N)\n"
+        "  --view EX,EY,EZ,TX,TY,TZ  a still view of the first scene from the eye towards the target,\n"
+        "                      without its cameras and interface (the map pictures)\n"
         "  --stats             print FPS, draw calls, triangles and each pass's time once a second\n"
         "  --frames N          stop after N frames\n"
         "  --dt SECONDS        fixed frame time (default 1/60 when headless)\n"

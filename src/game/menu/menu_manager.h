@@ -109,6 +109,10 @@ struct MissionSelectionFields {
     Ref<GameObject> ZombieStartButton;
     std::int32_t CurrentClickedIndex = 0;        // the campaign level of the briefing again
     std::int32_t index = 0;                      // challenge index of the briefing
+    // A picture of each map by its scene index, and the briefing's picture of the picked
+    // mission's map.
+    std::vector<std::shared_ptr<Sprite>> MapPictures;
+    Ref<Image> MapPicture;
 };
 BOOST_DESCRIBE_STRUCT(MissionSelectionFields, (),
                       (CurrentSelectedLevel, Objectives, Levels, LevelsArrow, Guns, ObjectiveTarget, CurrentGunImg,
@@ -117,7 +121,7 @@ BOOST_DESCRIBE_STRUCT(MissionSelectionFields, (),
                        CurrentSelectedStillMission, StillLevels, LevelsArrowStillLevels, StillObjectives,
                        StillMissionsStartButton, StillMissionReach, GunRanges, CurrentSelectedZombieMission,
                        ZombieLevels, LevelsArrowZombie,
-                       ZombieObjectives, ZombieStartButton, CurrentClickedIndex, index))
+                       ZombieObjectives, ZombieStartButton, CurrentClickedIndex, index, MapPictures, MapPicture))
 
 class MenuManager : public ZU::ZU_Behaviour, public MenuPanelFields, public MissionSelectionFields {
 public:
@@ -223,6 +227,8 @@ private:
     void show_reward(std::int64_t entry_index, Text* reward_extra = nullptr, Text* xp_extra = nullptr);
     void type_objective(const std::vector<std::string>& texts, std::int64_t entry, const char* list_name);
     void show_gun();
+    // The briefing's picture of the map in this scene.
+    void show_map(int scene);
     void show_start_button(StartButton which);
     void open_briefing(int list_panel, const std::vector<std::string>& objectives, std::int64_t entry,
                        const char* list_name, StartButton which);

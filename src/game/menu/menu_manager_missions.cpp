@@ -182,6 +182,19 @@ void MenuManager::show_gun() {
     }
 }
 
+void MenuManager::show_map(int scene) {
+    Image* picture = MapPicture.get();
+    if (!picture) return;
+    if (scene >= 0 && scene < static_cast<int>(MapPictures.size()) && MapPictures[static_cast<std::size_t>(scene)]) {
+        picture->sprite = MapPictures[static_cast<std::size_t>(scene)];
+        picture->game_object().set_active(true);
+    } else {
+        logf("'{}': no picture of the map in scene {} (MapPictures has {})", game_object().name(), scene,
+             MapPictures.size());
+        picture->game_object().set_active(false);
+    }
+}
+
 void MenuManager::UpdateGunSprite() { show_gun(); }
 void MenuManager::CompleteObjectiveTypeOnWeaponClick() { show_gun(); }
 
@@ -200,6 +213,7 @@ void MenuManager::fill_campaign_briefing(std::int32_t level) {
     show_reward(reward_index(Mode::Campaign, level));
     type_objective(Objectives, static_cast<std::int64_t>(level) - 1, "Objectives");
     show_gun();
+    show_map(campaign_scene(level));
 }
 
 // The briefing of a challenge, still or zombie pick: back returns to the family's list.
@@ -229,6 +243,7 @@ void MenuManager::SaveChallengeMode(int c) {
     index = c;
     store().set_int(keys::CurrentChallenge, c);
     show_reward(reward_index(Mode::Challenge, c), ChallengeReward.get(), ChallengeXp.get());
+    show_map(kChallengeLaunches[static_cast<std::size_t>(c)].scene);
     open_briefing(kChallengePanel, ChallengeObjectives, c, "ChallengeObjectives", StartButton::Challenge);
 }
 
@@ -242,6 +257,7 @@ void MenuManager::SelectZombieLevel() {
     s.set_int(keys::Mode, static_cast<std::int32_t>(Mode::Zombie));
     write_tutorial_done();
     show_reward(reward_index(Mode::Zombie, m));
+    show_map(zombie_scene(m));
     open_briefing(kZombiePanel, ZombieObjectives, static_cast<std::int64_t>(m) - 1, "ZombieObjectives",
                   StartButton::Zombie);
 }
@@ -279,6 +295,7 @@ void MenuManager::SelectStillLevel() {
     s.set_int(keys::Mode, static_cast<std::int32_t>(Mode::Still));
     write_tutorial_done();
     show_reward(reward_index(Mode::Still, m));
+    show_map(still_scene(m));
     open_briefing(kStillPanel, StillObjectives, static_cast<std::int64_t>(m) - 1, "StillObjectives",
                   StartButton::Still);
 }

@@ -13,6 +13,7 @@
 #include "game/gameplay/weapon_access.h"
 #include "game/weapons/weapon_behavior.h"
 #include "framework/on_screen_controls.h"
+#include "game/gameplay/game_play_manager.h"
 #include "engine/storage/store.h"
 #include "game/progress/progress_keys.h"
 #include "support/engine_fixture.h"
@@ -113,6 +114,35 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
                 EXPECT_TRUE(at("Mission/HUD/Objective Back")->active_in_hierarchy());
             }
             EXPECT_EQ(faults(s), "") << "the HUD";
+        }
+}
+
+// The mission's panels over the map: the pause panel, and each end's results (alone: the end panel
+// under them is no longer drawn).
+TEST_F(HudLayoutTest, ThePausePanelAndBothResultsFitEveryScreenShape) {
+    for (const ScreenShape& s : kScreenShapes)
+        for (const bool complete : {true, false}) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + (complete ? " completed" : " failed"));
+            s.apply();
+            store().delete_all();
+            store().set_string(keys::TutorialDone, keys::Done);
+            store().set_int(keys::CurrentLevel, 1);
+            engine.load_scene_now(2);
+            frames(1);
+            GamePlayManager* gm = GamePlayManager::Instance();
+            ASSERT_NE(gm, nullptr);
+            if (complete) {
+                gm->Pause();
+                frames(2);
+                EXPECT_EQ(check.faults(engine, s), "") << "the pause panel";
+                gm->Resume();
+                gm->GameComplete();
+            } else {
+                gm->GameFailed();
+            }
+            frames(80);  // the results, counted up
+            ASSERT_TRUE(gm->StatsPanel->active_in_hierarchy());
+            EXPECT_EQ(check.faults(engine, s), "") << "the results";
         }
 }
 

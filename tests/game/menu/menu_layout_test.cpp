@@ -63,4 +63,30 @@ TEST_F(MenuLayoutTest, TheShopFitsOnEveryGun) {
     }
 }
 
+// The briefing of each family as a pick fills it (the objective typed out, the map and the gun,
+// the family's start button).
+TEST_F(MenuLayoutTest, EveryFamilysBriefingFitsEveryScreenShape) {
+    store().set_string("WeaponIsUnlock3", keys::UnLocked);
+    store().set_int(keys::CurrentSelectedGun, 3);  // reaches the still missions
+    const struct {
+        const char* card;
+        int list;
+    } picks[] = {{"Campaign Panel/Missions/1", 2},
+                 {"Challenge Panel/Challenges/Challenge 0", 4},
+                 {"Still Panel/Missions/1", 11},
+                 {"Zombie Panel/Missions/1", 12}};
+    for (const ScreenShape& s : kScreenShapes) {
+        s.apply();
+        engine.load_scene_now(1);
+        frames(1);
+        for (const auto& p : picks) {
+            menu()->EnablePanel(p.list);
+            ASSERT_TRUE(object(std::string("Canvas/Panels/") + p.card)->get_component<Button>()->press()) << p.card;
+            seconds(6);  // the objective typed out
+            const std::string f = check.faults(engine, s);
+            EXPECT_TRUE(f.empty()) << "the briefing of " << p.card << " at " << s.width << "x" << s.height << ":\n" << f;
+        }
+    }
+}
+
 }  // namespace

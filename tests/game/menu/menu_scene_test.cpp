@@ -3,11 +3,14 @@
 // launch and back with the reward paid.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <numeric>
 
 #include "engine/core/log.h"
 #include "engine/reflect/build_list.h"
 #include "engine/reflect/scene_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/menu/trainer_main_menu.h"
@@ -87,6 +90,14 @@ TEST_F(MenuSceneTest, TheShopsPricesRatingsAndNamesFollowTheGunTable) {
         EXPECT_FLOAT_EQ(spec.Reload, row.rating.Reload) << row.name;
         EXPECT_EQ(menu()->CurrentGunName[g], row.name);
         EXPECT_EQ(shop->WeaponArray[g]->name(), row.name);
+        // Under the name, the gun's class in other words.
+        const std::string names = "Canvas/Panels/Shop Panel/Gun Names/" + row.name;
+        ASSERT_NE(object(names + "/Kind"), nullptr) << row.name;
+        std::string upper = row.gun_class;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string kind = object(names + "/Kind")->get_component<Text>()->text();
+        EXPECT_EQ(kind, upper);
+        EXPECT_NE(kind, object(names + "/Name")->get_component<Text>()->text());
     }
 }
 
@@ -136,6 +147,47 @@ TEST_F(MenuSceneTest, EveryPanelIsInPlaceAndOnlyTheShopShowsTheGunDisplay) {
         menu()->EnablePanel(p);
         EXPECT_EQ(panels(), std::to_string(p));
         EXPECT_EQ(menu()->Weapons->active_self(), p == 7) << p;
+    }
+}
+
+// Every mission card shows a picture of its map, and picking it shows the same picture on the
+// briefing (the one of the map its launch loads).
+TEST_F(MenuSceneTest, EveryMissionCardAndItsBriefingShowThePictureOfItsMap) {
+    for (int n = 2; n <= 10; ++n) {
+        store().set_string("Level" + std::to_string(n), keys::Done);
+        store().set_string("StillLevel" + std::to_string(n), keys::Done);
+        store().set_string("ZombieLevel" + std::to_string(n), keys::Done);
+        store().set_string("Challenge" + std::to_string(n - 1), keys::Done);
+    }
+    store().set_string("WeaponIsUnlock3", keys::UnLocked);
+    store().set_int(keys::CurrentSelectedGun, TrainerMainMenu::kSniperGun);  // reaches the still missions
+    engine.load_scene_now(1);
+    frames(1);
+    struct Family {
+        const char* list;
+        int panel, count;
+    };
+    const std::string missions = "/Missions/";
+    for (const Family& f : {Family{"Campaign Panel", 2, 6}, Family{"Still Panel", 11, 8}, Family{"Zombie Panel", 12, 10},
+                            Family{"Challenge Panel", 4, 10}}) {
+        for (int m = 1; m <= f.count; ++m) {
+            const bool challenge = f.panel == 4;
+            const std::string card = "Canvas/Panels/" + std::string(f.list) +
+                                     (challenge ? "/Challenges/Challenge " + std::to_string(m - 1) : missions + std::to_string(m));
+            SCOPED_TRACE(card);
+            menu()->EnablePanel(f.panel);
+            GameObject* map = object(card + "/Map");
+            ASSERT_NE(map, nullptr);
+            const auto* picture = map->get_component<Image>();
+            ASSERT_TRUE(picture && picture->sprite);
+            EXPECT_TRUE(picture->sprite->name.starts_with("maps/")) << picture->sprite->name;
+            ASSERT_TRUE(object(card)->get_component<Button>()->press());
+            ASSERT_EQ(panels(), "3");
+            const Image* briefing = menu()->MapPicture.get();
+            ASSERT_NE(briefing, nullptr);
+            EXPECT_TRUE(briefing->game_object().active_in_hierarchy());
+            EXPECT_EQ(briefing->sprite, picture->sprite);
+        }
     }
 }
 
