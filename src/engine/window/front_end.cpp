@@ -202,6 +202,12 @@ void FrontEnd::run(Engine& engine, std::optional<long long> frames, std::optiona
 void FrontEnd::draw_frame(Engine& engine) {
     const auto t0 = std::chrono::steady_clock::now();
     const int w = window_->pixel_width(), h = window_->pixel_height();
+    // The game is laid out for a screen held sideways: one held upright is asked to turn (the
+    // game runs on beneath, as in the browser's page).
+    if (h > w) {
+        ui_->draw_turn_prompt(w, h, window_->pixel_scale());
+        return;
+    }
     scene_->draw(render_system(), w, h, engine.time().time());
     const PassTimes& passes = scene_->pass_times();
     stats_.shadow_ms = passes.shadow_ms;

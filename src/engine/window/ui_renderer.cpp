@@ -223,8 +223,10 @@ void UiRenderer::draw_text(const UiFrame& frame, std::string_view text, float si
     }
 }
 
-void UiRenderer::draw_loading(int width, int height, float progress) {
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
+namespace {
+
+// A dark screen of its own, ready for quads in pixels from the bottom left.
+void begin_own_screen(QuadBatch& batch, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -232,7 +234,28 @@ void UiRenderer::draw_loading(int width, int height, float progress) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    batch_.begin(glm::ortho(0.f, w, 0.f, h, -1.f, 1.f));
+    batch.begin(glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f));
+}
+
+}  // namespace
+
+void UiRenderer::draw_turn_prompt(int width, int height, float pixels_per_point) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    begin_own_screen(batch_, width, height);
+    batch_.set_texture(font_.texture());
+    UiFrame f;
+    f.origin = Vec2(w * 0.1f, h * 0.35f);
+    f.width = w * 0.8f;
+    f.height = h * 0.3f;
+    draw_text(f, "Turn your device to landscape to play.", 22.f * std::max(pixels_per_point, 1.f),
+              Color(0.9f, 0.9f, 0.9f, 1.f), static_cast<int>(TextAlignment::middle_center), false, 1.f);
+    batch_.flush();
+    glDisable(GL_BLEND);
+}
+
+void UiRenderer::draw_loading(int width, int height, float progress) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    begin_own_screen(batch_, width, height);
     batch_.set_texture(font_.texture());
     const float bw = w * 0.5f, bh = std::max(6.f, h * 0.012f), bx = (w - bw) * 0.5f, by = h * 0.3f;
     const Vec2 t = font_.solid_uv();

@@ -38,6 +38,9 @@ public:
     void draw(EventSystem& events, int width, int height);
     // A plain loading screen: a dark background, "Loading" and a bar filled to `progress` (0..1).
     void draw_loading(int width, int height, float progress);
+    // What a screen held upright shows instead of the game: a dark background and the request to
+    // turn the device, in type of a size in points (`pixels_per_point` pixels each).
+    void draw_turn_prompt(int width, int height, float pixels_per_point);
     // A label drawn straight on the screen (pixels from the bottom-left corner): the first `shown`
     // letters of it (all when negative), laid out as the whole text.
     void draw_text(const UiFrame& frame, std::string_view text, float size, const Color& color, int alignment,
