@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 vantage="${VANTAGE:-build/release/bin/vantage}"
-size="${MAP_PICTURE_SIZE:-480x270}"
+size="${MAP_PICTURE_SIZE:-384x128}"
 if [ ! -x "$vantage" ]; then
   echo "art/maps: no game at $vantage (cmake --preset release && cmake --build --preset release --target vantage)" >&2
   exit 1

@@ -2,6 +2,7 @@
 
 #include "app/autoplay.h"
 #include "app/map_view.h"
+#include "app/scripted_presses.h"
 #include "app/monkey.h"
 #include "app/session_recording.h"
 #include "app/stop_signals.h"
@@ -119,6 +120,10 @@ bool parse_game_options(const std::vector<std::string>& args, GameOptions& out, 
             const std::string* v = value("a WAV file");
             if (!v) return false;
             out.record_audio = *v;
+        } else if (a == "--press") {
+            const std::string* v = value("buttons' paths separated by ';'");
+            if (!v) return false;
+            out.press = *v;
         } else if (a == "--view") {
             const std::string* v = value("an eye and a target point (EX,EY,EZ,TX,TY,TZ)");
             if (!v) return false;
@@ -336,6 +341,11 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
             auto* view = o.add_component<MapView>();
             view->eye = Vec3(v[0], v[1], v[2]);
             view->target = Vec3(v[3], v[4], v[5]);
+        }
+        if (!options.press.empty()) {
+            GameObject& o = engine.create_object("Scripted Presses");
+            engine.dont_destroy_on_load(o);
+            o.add_component<ScriptedPresses>()->steps = ScriptedPresses::parse(options.press);
         }
         // A frame count or a frame time makes a run that replays the same: fixed steps.
         std::optional<double> fixed = options.dt;

@@ -30,6 +30,7 @@ struct GameOptions {
     // --view: a still view of the first scene from an eye point towards a target point (the map
     // pictures), without the scene's cameras and user interface.
     std::optional<std::array<float, 6>> view;
+    std::string press;  // --press: buttons to press (and operations to call) in the window, see scripted_presses.h
 };
 
 // Fills `out` from the arguments; on a bad argument returns false with a one-line reason.

@@ -26,6 +26,8 @@ void print_help() {
         "  --window WxH        the window's size (default 1280x720)\n"
         "  --fullscreen        full screen\n"
         "  --screenshot FILE   write the last frame to a PNG file (with --frames N)\n"
+        "  --press STEPS       in the window, press these buttons (paths; 'PATH#Operation' calls an\n"
+        "                      operation) one every half second: a way to a screen for a screenshot\n"
         "  --view EX,EY,EZ,TX,TY,TZ  a still view of the first scene from the eye towards the target,\n"
         "                      without its cameras and interface (the map pictures)\n"
         "  --stats             print FPS, draw calls, triangles and each pass's time once a second\n"

@@ -74,6 +74,15 @@ BOOST_DESCRIBE_STRUCT(MenuPanelFields, (),
 // The mission lists, the briefing and the selection, in their declaration order. Campaign, still
 // and zombie buttons carry their mission number as their object name; the lists hold the buttons
 // of missions 2 and up (challenge indices 1 and up), the first of each family is always open.
+// A picture of a map scene in a weather (-1: any weather, for the maps whose missions keep the
+// stored one).
+struct MapPictureEntry {
+    std::int32_t Scene = 0;
+    std::int32_t Weather = -1;
+    std::shared_ptr<Sprite> Picture;
+};
+BOOST_DESCRIBE_STRUCT(MapPictureEntry, (), (Scene, Weather, Picture))
+
 struct MissionSelectionFields {
     std::int32_t CurrentSelectedLevel = 0;       // campaign level of the briefing, 1-based
     std::vector<std::string> Objectives;         // by level - 1
@@ -109,9 +118,9 @@ struct MissionSelectionFields {
     Ref<GameObject> ZombieStartButton;
     std::int32_t CurrentClickedIndex = 0;        // the campaign level of the briefing again
     std::int32_t index = 0;                      // challenge index of the briefing
-    // A picture of each map by its scene index, and the briefing's picture of the picked
-    // mission's map.
-    std::vector<std::shared_ptr<Sprite>> MapPictures;
+    // A picture of each map as a mission shows it (its scene and weather), and the briefing's
+    // picture of the picked mission's map.
+    std::vector<MapPictureEntry> MapPictures;
     Ref<Image> MapPicture;
 };
 BOOST_DESCRIBE_STRUCT(MissionSelectionFields, (),
@@ -227,8 +236,8 @@ private:
     void show_reward(std::int64_t entry_index, Text* reward_extra = nullptr, Text* xp_extra = nullptr);
     void type_objective(const std::vector<std::string>& texts, std::int64_t entry, const char* list_name);
     void show_gun();
-    // The briefing's picture of the map in this scene.
-    void show_map(int scene);
+    // The briefing's picture of the map in this scene and weather.
+    void show_map(int scene, int weather);
     void show_start_button(StartButton which);
     void open_briefing(int list_panel, const std::vector<std::string>& objectives, std::int64_t entry,
                        const char* list_name, StartButton which);

@@ -1,4 +1,5 @@
 // The mission half of the menu: lock displays, mode entries, briefings and launches.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -37,6 +38,11 @@ int campaign_scene(std::int32_t level) {
     if (level >= 3 && level <= 5) return 4;
     if (level == 6) return 3;
     return level + 1;
+}
+
+// Levels 2 and 6 are in the snow, the others in the forest.
+WeatherCode campaign_weather(std::int32_t level) {
+    return level == 2 || level == 6 ? WeatherCode::Snow : WeatherCode::Forest;
 }
 
 int zombie_scene(std::int32_t mission) {
@@ -182,17 +188,19 @@ void MenuManager::show_gun() {
     }
 }
 
-void MenuManager::show_map(int scene) {
+void MenuManager::show_map(int scene, int weather) {
     Image* picture = MapPicture.get();
     if (!picture) return;
-    if (scene >= 0 && scene < static_cast<int>(MapPictures.size()) && MapPictures[static_cast<std::size_t>(scene)]) {
-        picture->sprite = MapPictures[static_cast<std::size_t>(scene)];
-        picture->game_object().set_active(true);
-    } else {
-        logf("'{}': no picture of the map in scene {} (MapPictures has {})", game_object().name(), scene,
-             MapPictures.size());
+    const auto entry = std::find_if(MapPictures.begin(), MapPictures.end(), [&](const MapPictureEntry& e) {
+        return e.Scene == scene && (e.Weather < 0 || e.Weather == weather) && e.Picture;
+    });
+    if (entry == MapPictures.end()) {
+        logf("'{}': no picture of the map in scene {} in weather {}", game_object().name(), scene, weather);
         picture->game_object().set_active(false);
+        return;
     }
+    picture->sprite = entry->Picture;
+    picture->game_object().set_active(true);
 }
 
 void MenuManager::UpdateGunSprite() { show_gun(); }
@@ -213,7 +221,7 @@ void MenuManager::fill_campaign_briefing(std::int32_t level) {
     show_reward(reward_index(Mode::Campaign, level));
     type_objective(Objectives, static_cast<std::int64_t>(level) - 1, "Objectives");
     show_gun();
-    show_map(campaign_scene(level));
+    show_map(campaign_scene(level), static_cast<int>(campaign_weather(level)));
 }
 
 // The briefing of a challenge, still or zombie pick: back returns to the family's list.
@@ -243,7 +251,8 @@ void MenuManager::SaveChallengeMode(int c) {
     index = c;
     store().set_int(keys::CurrentChallenge, c);
     show_reward(reward_index(Mode::Challenge, c), ChallengeReward.get(), ChallengeXp.get());
-    show_map(kChallengeLaunches[static_cast<std::size_t>(c)].scene);
+    const ChallengeLaunch& launch = kChallengeLaunches[static_cast<std::size_t>(c)];
+    show_map(launch.scene, static_cast<int>(launch.weather));
     open_briefing(kChallengePanel, ChallengeObjectives, c, "ChallengeObjectives", StartButton::Challenge);
 }
 
@@ -257,7 +266,7 @@ void MenuManager::SelectZombieLevel() {
     s.set_int(keys::Mode, static_cast<std::int32_t>(Mode::Zombie));
     write_tutorial_done();
     show_reward(reward_index(Mode::Zombie, m));
-    show_map(zombie_scene(m));
+    show_map(zombie_scene(m), static_cast<int>(WeatherCode::Zombie));
     open_briefing(kZombiePanel, ZombieObjectives, static_cast<std::int64_t>(m) - 1, "ZombieObjectives",
                   StartButton::Zombie);
 }
@@ -295,7 +304,7 @@ void MenuManager::SelectStillLevel() {
     s.set_int(keys::Mode, static_cast<std::int32_t>(Mode::Still));
     write_tutorial_done();
     show_reward(reward_index(Mode::Still, m));
-    show_map(still_scene(m));
+    show_map(still_scene(m), store().get_int(keys::CurrentWeather, 0));
     open_briefing(kStillPanel, StillObjectives, static_cast<std::int64_t>(m) - 1, "StillObjectives",
                   StartButton::Still);
 }
@@ -319,7 +328,8 @@ void MenuManager::LateSelectLevel() {
     s.set_int(keys::Mode, static_cast<std::int32_t>(Mode::Campaign));
     write_tutorial_done();
     EnablePanel(kLoadingPanel);
-    if (level == 2 || level == 6) s.set_int(keys::CurrentWeather, static_cast<std::int32_t>(WeatherCode::Snow));
+    if (campaign_weather(level) == WeatherCode::Snow)
+        s.set_int(keys::CurrentWeather, static_cast<std::int32_t>(WeatherCode::Snow));
     engine().load_scene(campaign_scene(level));
 }
 
