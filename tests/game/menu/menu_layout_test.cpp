@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/build_list.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_layout.h"
+#include "game/menu/model_in_frame.h"
 #include "game/menu/weapon_navigation_new.h"
 #include "menu_fixture.h"
 #include "support/ui_layout_check.h"
@@ -14,10 +17,38 @@ using vt::test::ScreenShape;
 
 namespace {
 
+// Where the shop's gun model lands on the screen: the box its content fills, projected, must lie in
+// the shop's frame and clear of the arrows beside it.
+std::string model_faults_of(Engine& engine) {
+    GameObject* display = engine.find("Gun Display", true);
+    auto* fit = display ? display->get_component<ModelInFrame>() : nullptr;
+    Camera* camera = Camera::main();
+    if (!fit || !camera || !fit->Frame) return "  no gun display in a frame\n";
+    const Vec3 c = display->transform().position();
+    const float sx = display->transform().local_scale().x;
+    const Vec3 half(fit->ContentSize.x * sx * 0.5f, fit->ContentSize.y * sx * 0.5f, 0.f);
+    const Vec3 low = camera->world_to_screen_point(c - half), high = camera->world_to_screen_point(c + half);
+    const Rect model{std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(high.y - low.y)};
+    const Rect frame = fit->Frame->world_rect();
+    std::string out;
+    if (model.x < frame.x - 1 || model.y < frame.y - 1 || model.x + model.width > frame.x + frame.width + 1 ||
+        model.y + model.height > frame.y + frame.height + 1)
+        out += "  the gun's model leaves its frame\n";
+    for (const char* arrow : {"Previous", "Next"}) {
+        Transform* t = fit->Frame->transform().parent()->find(arrow);
+        if (!t) continue;
+        const Rect a = t->game_object().get_component<RectLayout>()->world_rect();
+        if (model.x < a.x + a.width && a.x < model.x + model.width && model.y < a.y + a.height && a.y < model.y + model.height)
+            out += std::string("  the gun's model is over ") + arrow + "\n";
+    }
+    return out;
+}
+
 class MenuLayoutTest : public vt::game::test::MenuTest {
 protected:
     std::filesystem::path content = find_content_dir();
     vt::test::UiLayoutCheck check;
+    std::string model_faults() { return model_faults_of(engine); }
 
     void SetUp() override {
         MenuTest::SetUp();
@@ -55,7 +86,8 @@ TEST_F(MenuLayoutTest, TheShopFitsOnEveryGun) {
         menu()->EnablePanel(7);
         seconds(1);
         for (std::size_t g = 0; g < shop->WeaponArray.size(); ++g) {
-            const std::string f = check.faults(engine, s);
+            std::string f = check.faults(engine, s);
+            f += model_faults();
             EXPECT_TRUE(f.empty()) << "the shop on gun " << g << " at " << s.width << "x" << s.height << ":\n" << f;
             shop->Next();
             seconds(1);
