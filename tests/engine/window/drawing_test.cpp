@@ -329,4 +329,32 @@ TEST_F(WindowTest, ModelsDrawTheirNodesWithTheirOwnOrTheRenderersMaterials) {
     EXPECT_EQ(log.count("cannot be read"), 0);
 }
 
+// A window taller than wide shows the request to turn the device in place of the game: a dark
+// screen with light words across its middle and none of the scene's blue.
+TEST_F(WindowTest, AnUprightWindowAsksToBeTurnedInsteadOfDrawingTheGame) {
+    front.reset();
+    WindowOptions o;
+    o.width = 120;
+    o.height = 240;
+    front = FrontEnd::open(o, {});
+    ASSERT_NE(front, nullptr);
+    load([](Scene&, Engine& e) { camera(e, kBlue); });
+    frames(2);
+    ASSERT_EQ(front->last_frame_width(), 120);
+    int light = 0, blue = 0, stray = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const Rgb p = at(x, y);
+            if (p.b > 200 && p.r < 100) ++blue;
+            if (p.r > 150 && p.g > 150 && p.b > 150) {
+                ++light;
+                if (y < 240 * 0.3 || y > 240 * 0.7) ++stray;
+            }
+        }
+    EXPECT_EQ(blue, 0) << "the scene shows";
+    EXPECT_GT(light, 20) << "no words";
+    EXPECT_EQ(stray, 0) << "words outside the middle";
+    EXPECT_TRUE(near(at(2, 2), 15, 18, 23, 20));
+}
+
 }  // namespace vt::window::test
