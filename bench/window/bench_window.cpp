@@ -152,9 +152,11 @@ void BM_ManyMeshes(benchmark::State& state) {
     run_frames(state, engine, *front, 5);
 }
 
-// The busiest map at a quality (0 low, 1 high); `shadows` 0 turns the sun's shadow off.
+// The busiest map at a quality (0 low, 1 high); `shadows` 0 turns the sun's shadow off; with
+// `passes` 1 each pass waits for the GPU and its time of the last frame is a counter.
 void BM_MapFrame(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
+    const bool passes = state.range(2) != 0;
     const auto content = find_content_dir();
     if (content.empty()) {
         state.SkipWithError("no content folder");
@@ -166,7 +168,9 @@ void BM_MapFrame(benchmark::State& state) {
     store().set_int("CurrentWeather", 1);
     store().set_int("Quality", quality);
     Engine engine;
-    auto front = window::FrontEnd::open(window::WindowOptions{}, content);
+    window::WindowOptions options;
+    options.stats = passes;
+    auto front = window::FrontEnd::open(options, content);
     if (!front) {
         state.SkipWithError("no display (run under xvfb-run -a)");
         return;
@@ -177,10 +181,26 @@ void BM_MapFrame(benchmark::State& state) {
     render_system().quality().set_level(quality);
     if (state.range(1) == 0) render_settings().shadow_strength = 0.f;
     run_frames(state, engine, *front, 30);
+    if (passes) {
+        const window::FrameStats& f = front->stats();
+        state.counters["shadow_ms"] = f.shadow_ms;
+        state.counters["opaque_ms"] = f.opaque_ms;
+        state.counters["sky_ms"] = f.sky_ms;
+        state.counters["transparent_ms"] = f.transparent_ms;
+        state.counters["ui_ms"] = f.ui_ms;
+    }
 }
 
 BENCHMARK(BM_ManyMeshes)->ArgName("quality")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MapFrame)->ArgNames({"quality", "shadows"})->Args({1, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapFrame)
+    ->ArgNames({"quality", "shadows", "passes"})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_WindowFrame)
     ->ArgNames({"renderers", "ui", "models"})

@@ -162,6 +162,7 @@ GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) 
     };
     for (int root : model.roots)
         for (int node : model.subtree(root)) add_node(out.whole, node);
+    merge_by_material(model, first_of_mesh, out);
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const std::string& node_name = model.nodes[i].name;
         if (node_name.empty() || out.nodes.count(node_name)) continue;  // the first of a name
@@ -172,13 +173,67 @@ GpuModel MeshCache::from_model(const ModelData& model, const std::string& name) 
     return out;
 }
 
-void MeshCache::release(GpuModel& m) const {
-    for (GpuMesh& g : m.meshes) {
-        if (g.vao) glDeleteVertexArrays(1, &g.vao);
-        if (g.vbo) glDeleteBuffers(1, &g.vbo);
-        if (g.skin_vbo) glDeleteBuffers(1, &g.skin_vbo);
-        if (g.ibo) glDeleteBuffers(1, &g.ibo);
+void MeshCache::merge_by_material(const ModelData& model, const std::vector<int>& first_of_mesh, GpuModel& out) const {
+    // Which file primitive each uploaded mesh came from.
+    std::vector<const ModelPrimitive*> source(out.meshes.size(), nullptr);
+    for (std::size_t mi = 0; mi < model.meshes.size(); ++mi)
+        for (std::size_t pi = 0; pi < model.meshes[mi].primitives.size(); ++pi)
+            source[static_cast<std::size_t>(first_of_mesh[mi]) + pi] = &model.meshes[mi].primitives[pi];
+    // A part joins its material's mesh unless it is skinned (posed by its bones) or mirrored
+    // (its triangles would turn round); the rest stay parts of their own.
+    const auto joins = [&](const GpuPart& p) {
+        return !out.meshes[static_cast<std::size_t>(p.mesh)].skinned && glm::determinant(glm::mat3(p.to_model)) > 0.f;
+    };
+    std::vector<GpuPart> parts;
+    std::vector<bool> done(out.whole.parts.size(), false);
+    for (std::size_t i = 0; i < out.whole.parts.size(); ++i) {
+        if (done[i]) continue;
+        const GpuPart& first = out.whole.parts[i];
+        if (!joins(first)) {
+            parts.push_back(first);
+            continue;
+        }
+        std::vector<std::size_t> group;
+        for (std::size_t j = i; j < out.whole.parts.size(); ++j)
+            if (!done[j] && out.whole.parts[j].material == first.material && joins(out.whole.parts[j])) group.push_back(j);
+        if (group.size() == 1) {
+            parts.push_back(first);
+            done[i] = true;
+            continue;
+        }
+        std::vector<ModelVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        for (std::size_t j : group) {
+            done[j] = true;
+            const GpuPart& p = out.whole.parts[j];
+            const ModelPrimitive& prim = *source[static_cast<std::size_t>(p.mesh)];
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(p.to_model)));
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            for (ModelVertex v : prim.vertices) {
+                v.position = Vec3(p.to_model * Vec4(v.position, 1.f));
+                const Vec3 n = normal * v.normal;
+                v.normal = glm::length(n) > 1e-8f ? glm::normalize(n) : v.normal;
+                v.color = Vec4(to_display(Vec3(v.color)), v.color.a);
+                vertices.push_back(v);
+            }
+            for (std::uint32_t k : prim.indices) indices.push_back(base + k);
+        }
+        parts.push_back({static_cast<int>(out.meshes.size()), first.material, glm::mat4(1.f)});
+        out.meshes.push_back(upload(vertices, indices));
     }
+    out.whole.parts = std::move(parts);
+}
+
+void MeshCache::release_mesh(GpuMesh& g) const {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.skin_vbo) glDeleteBuffers(1, &g.skin_vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    g = GpuMesh{};
+}
+
+void MeshCache::release(GpuModel& m) const {
+    for (GpuMesh& g : m.meshes) release_mesh(g);
     m = GpuModel{};
 }
 

@@ -9,7 +9,9 @@
 //
 // A model is drawn as a list of parts (one per mesh primitive of every node, placed by the node's
 // transform in the model); `parts_of(node)` is the list of one node and the nodes below it, so a
-// renderer can draw a gun's slide on its own object. Parts carry the model's material (base
+// renderer can draw a gun's slide on its own object. The whole model's parts that share a
+// material are joined at load into one mesh in the model's frame (skinned and mirrored parts
+// stay on their own), so a renderer of the whole model costs one draw per material. Parts carry the model's material (base
 // colour and texture, emissive, alpha mode, sides); the file's linear colours (factors and vertex
 // colours) are brought to the display values every other colour of the game is given in.
 #include <filesystem>
@@ -80,12 +82,20 @@ public:
     GpuModel& get(std::string_view name);
     // A mesh made by code under a name of its own (replaces one of the same name).
     GpuModel& put(std::string_view name, const MeshData& data);
+    // A triangle list of the caller's own, and its release.
+    GpuMesh upload_mesh(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) const {
+        return upload(vertices, indices);
+    }
+    void release_mesh(GpuMesh& mesh) const;
 
 private:
     GpuMesh upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices,
                    const ModelPrimitive* skin = nullptr) const;
     GpuModel single(const MeshData& data) const;
     GpuModel from_model(const ModelData& model, const std::string& name) const;
+    // Joins the whole model's parts that share a material into one mesh each (in the model's
+    // frame), so a renderer of the whole model is one draw per material.
+    void merge_by_material(const ModelData& model, const std::vector<int>& first_of_mesh, GpuModel& out) const;
     void release(GpuModel& m) const;
     std::optional<ModelData> find_file(std::string_view name, std::string& problem) const;
 

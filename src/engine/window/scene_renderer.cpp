@@ -261,7 +261,7 @@ CameraView camera_view(const Camera& camera, float aspect) {
 }
 
 SceneRenderer::SceneRenderer(const char* glsl_version, MeshCache& meshes, TextureCache& textures, QuadBatch& batch)
-    : meshes_(meshes), textures_(textures), batch_(batch) {
+    : meshes_(meshes), textures_(textures), batch_(batch), cells_(meshes) {
     // High quality: the sun's shadow and highlights; low: neither, compiled out.
     build_lit(lit_[1], "lit", glsl_version, with_layout(kLitSource, "#define SHADOWS\n#define SPECULAR\n"));
     build_lit(lit_[0], "lit (low)", glsl_version, with_layout(kLitSource));
@@ -321,6 +321,7 @@ void SceneRenderer::draw(RenderSystem& render, int width, int height, float time
     for (Camera* c : cameras_)
         if (c->is_active_and_enabled()) draw_camera(render, *c, width, height);
     render.set_current_camera(nullptr);
+    cells_.end_frame();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     draw_calls_ += batch_.draw_calls();
@@ -352,15 +353,29 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
         const Vec3 centre = Vec3(to_world * Vec4((parts.bounds_min + parts.bounds_max) * 0.5f, 1.f));
         const float scale = std::max({glm::length(Vec3(to_world[0])), glm::length(Vec3(to_world[1])), glm::length(Vec3(to_world[2]))});
         const float radius = glm::length(parts.bounds_max - parts.bounds_min) * 0.5f * scale;
+        const auto& mats = r->shared_materials();
+        const SkinnedPose* pose = r->game_object().get_component<SkinnedPose>();
+        if (!pose && !parts.stand_in && r->node.empty() && parts.parts.size() == 1 &&
+            GroundCells::wide(Vec3(glm::length(Vec3(to_world[0])), glm::length(Vec3(to_world[1])), glm::length(Vec3(to_world[2]))) *
+                              (parts.bounds_max - parts.bounds_min))) {
+            // A ground slab: drawn cell by cell, each culled and lit on its own.
+            if (const std::vector<GroundCell>* cells = cells_.cells(*r, to_world)) {
+                const Material* material = mats.empty() ? nullptr : mats.front().get();
+                for (const GroundCell& c : *cells) {
+                    if (!sphere_visible(planes, c.centre, c.radius)) continue;
+                    const float d = std::max(glm::length(c.centre - eye) - std::min(c.radius, kNearSide), 0.f);
+                    out.push_back({d, c.centre, c.radius, &c.mesh, material, nullptr, r, nullptr, 0, nullptr});
+                }
+                continue;
+            }
+        }
         if (!sphere_visible(planes, centre, radius)) continue;  // outside the view: not drawn
         // Nearest first, by the distance to the bounds' near side for things up to a few metres
         // across, so that a wall the camera stands by comes before what it hides; the ground and
         // other huge pieces, which hide little, count from their middle and come late.
         const float d = std::max(glm::length(centre - eye) - std::min(radius, kNearSide), 0.f);
-        const auto& mats = r->shared_materials();
         // A skinned figure's pose (bones in its model frame) replaces its parts' node transforms;
         // its parts are drawn one by one with its bone palette, never in a shared batch.
-        const SkinnedPose* pose = r->game_object().get_component<SkinnedPose>();
         if (pose && (pose->joint_matrices().empty() || pose->joint_matrices().size() > kMaxBones)) pose = nullptr;
         for (std::size_t i = 0; i < parts.parts.size(); ++i) {
             const GpuPart& part = parts.parts[i];
@@ -370,7 +385,7 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
             // What colours the part: the stand-in's checker; else the model file's material, tinted
             // by the renderer's material in the part's slot (the last slot for the rest) when the
             // renderer has any; parts without a file material draw with the renderer's as it is.
-            Item it{d, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
+            Item it{d, centre, radius, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
             if (parts.stand_in) {
                 it.gpu_material = &stand_in_material_;
             } else {
@@ -435,6 +450,10 @@ void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items,
         if (casters ? casts : true)
             for (std::size_t k = i; k < j; ++k) {
                 const Item& it = items[k];
+                if (!it.parts) {  // a ground cell: in the world already
+                    instances_.push_back({glm::mat4(1.f), glm::mat3(1.f)});
+                    continue;
+                }
                 const glm::mat4& to_world = it.renderer->transform().local_to_world();
                 const glm::mat4 model =
                     it.pose ? to_world : to_world * it.parts->parts[static_cast<std::size_t>(it.part)].to_model;
@@ -447,7 +466,10 @@ void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items,
             for (std::size_t k = i; k < j; ++k)
                 transparent_.push_back({items[k].distance, items[k].mesh, look, first + static_cast<int>(k - i), nullptr, items[k].pose});
         } else {
-            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose});
+            // The lights a batch needs: those reaching any member (most lamps reach a few).
+            unsigned lights = 0;
+            for (std::size_t k = i; k < j; ++k) lights |= lights_touching(items[k].centre, items[k].radius);
+            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose, lights});
         }
         i = j;
     }
@@ -505,6 +527,7 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     double t0 = mark();
     instances_.clear();
     transparent_.clear();
+    gather_lights(render, view);
     collect(render, camera, frustum_planes(view_proj), view.position, items_);
     make_batches(render, items_, batches_, false);
     // The sun's shadow, fitted to the first camera that draws the world; later cameras reuse it.
@@ -565,7 +588,7 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     } else {
         current_->program.set(current_->u.fog_mode, 0);
     }
-    set_lights(render, view, sun, sun_dir);
+    set_lights(sun, sun_dir);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -573,7 +596,11 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
     glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const Batch& b : batches_) draw_look(*b.mesh, b.look, b.first, b.count, b.pose);
+    for (const Batch& b : batches_) {
+        use_lights(b.lights);
+        draw_look(*b.mesh, b.look, b.first, b.count, b.pose);
+    }
+    use_lights(~0u);  // transparent things and particles see every light
     double t2 = mark();
     times_.opaque_ms += t2 - t1;
 
@@ -652,7 +679,7 @@ SkyLook SceneRenderer::sky_look(RenderSystem& render, const Light* sun, const Ve
     return look;
 }
 
-void SceneRenderer::set_lights(RenderSystem& render, const CameraView& view, const Light* sun, const Vec3& sun_dir) {
+void SceneRenderer::gather_lights(RenderSystem& render, const CameraView& view) {
     // The point and spot lights whose reach touches the view, nearest first.
     local_lights_.clear();
     const auto planes = frustum_planes(view.projection * view.view);
@@ -660,20 +687,50 @@ void SceneRenderer::set_lights(RenderSystem& render, const CameraView& view, con
         if (l->is_active_and_enabled() && l->type != LightType::directional &&
             sphere_visible(planes, l->transform().position(), std::max(l->range, 0.f)))
             local_lights_.push_back({glm::length(l->transform().position() - view.position), l});
-    current_->program.set(current_->u.sun_dir, sun_dir);
-    current_->program.set(current_->u.sun_color, sun ? linear(sun->color) * sun->intensity : Vec3(0.f));
     const int max_lights = quality_ >= 1 ? kMaxLights : kLowQualityLights;
     std::sort(local_lights_.begin(), local_lights_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const int n = std::min(max_lights, static_cast<int>(local_lights_.size()));
-    Vec4 pos[kMaxLights], color[kMaxLights], dir[kMaxLights];
-    for (int i = 0; i < n; ++i) {
+    light_count_ = std::min(max_lights, static_cast<int>(local_lights_.size()));
+    for (int i = 0; i < light_count_; ++i) {
         const Light& l = *local_lights_[static_cast<std::size_t>(i)].second;
-        pos[i] = Vec4(l.transform().position(), l.range);
+        light_pos_[i] = Vec4(l.transform().position(), std::max(l.range, 0.f));
         const float half = glm::radians(std::clamp(l.spot_angle, 1.f, 179.f) * 0.5f);
-        color[i] = Vec4(linear(l.color) * l.intensity, l.type == LightType::spot ? std::cos(half) : -2.f);
-        dir[i] = Vec4(glm::normalize(l.transform().rotation() * Vec3(0.f, 0.f, 1.f)), std::cos(half * 0.8f));
+        light_color_[i] = Vec4(linear(l.color) * l.intensity, l.type == LightType::spot ? std::cos(half) : -2.f);
+        light_dir_[i] = Vec4(glm::normalize(l.transform().rotation() * Vec3(0.f, 0.f, 1.f)), std::cos(half * 0.8f));
     }
+}
+
+unsigned SceneRenderer::lights_touching(const Vec3& centre, float radius) const {
+    unsigned mask = 0;
+    for (int i = 0; i < light_count_; ++i) {
+        const float reach = light_pos_[i].w + radius;
+        const Vec3 d = Vec3(light_pos_[i]) - centre;
+        if (glm::dot(d, d) < reach * reach) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void SceneRenderer::set_lights(const Light* sun, const Vec3& sun_dir) {
+    current_->program.set(current_->u.sun_dir, sun_dir);
+    current_->program.set(current_->u.sun_color, sun ? linear(sun->color) * sun->intensity : Vec3(0.f));
+    lights_used_ = ~0u;
+    use_lights((1u << light_count_) - 1u);
+}
+
+void SceneRenderer::use_lights(unsigned mask) {
+    mask &= (1u << light_count_) - 1u;
+    if (mask == lights_used_) return;
+    lights_used_ = mask;
+    // Only the lights of the set, packed: a fragment runs through those alone.
+    Vec4 pos[kMaxLights], color[kMaxLights], dir[kMaxLights];
+    int n = 0;
+    for (int i = 0; i < light_count_; ++i)
+        if (mask & (1u << i)) {
+            pos[n] = light_pos_[i];
+            color[n] = light_color_[i];
+            dir[n] = light_dir_[i];
+            ++n;
+        }
     current_->program.set(current_->u.light_count, n);
     if (n > 0) {
         current_->program.set_array(current_->u.light_pos, pos, n);

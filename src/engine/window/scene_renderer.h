@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/window/ground_cells.h"
 #include "engine/window/mesh_cache.h"
 #include "engine/window/quad_batch.h"
 #include "engine/window/shader_program.h"
@@ -73,7 +74,7 @@ struct PassTimes {
 class SceneRenderer {
 public:
     static constexpr int kMaxLights = 8;
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
 
     SceneRenderer(const char* glsl_version, MeshCache& meshes, TextureCache& textures, QuadBatch& batch);
     ~SceneRenderer();
@@ -102,11 +103,13 @@ private:
     // One part of a renderer's model to draw, and what colours it.
     struct Item {
         float distance;
+        Vec3 centre;  // the renderer's bounding sphere in the world
+        float radius;
         const GpuMesh* mesh;
         const Material* material;         // the renderer's, in the part's slot (a tint over a file's)
         const GpuMaterial* gpu_material;  // the model file's own (or the stand-in's)
         const Renderer* renderer;
-        const GpuParts* parts;
+        const GpuParts* parts;  // nullptr: a ground cell, placed in the world already
         int part;
         const SkinnedPose* pose;  // a skinned part: drawn alone with its bone palette
     };
@@ -116,6 +119,7 @@ private:
         int first, count;  // instances
         float distance;
         const SkinnedPose* pose;  // set: one skinned instance
+        unsigned lights = ~0u;    // which of the view's point and spot lights reach its members
     };
     struct Transparent {
         float distance;
@@ -143,7 +147,14 @@ private:
     // Skins the next draw by the pose's bone palette (or not, without one).
     static void set_pose(const ShaderProgram& program, int skinned, int bones, const SkinnedPose* pose);
     SkyLook sky_look(RenderSystem& render, const Light* sun, const Vec3& sun_dir) const;
-    void set_lights(RenderSystem& render, const CameraView& view, const Light* sun, const Vec3& sun_dir);
+    // The view's nearest point and spot lights, before the batches are made.
+    void gather_lights(RenderSystem& render, const CameraView& view);
+    // The sun, and every gathered light, for the program of this view.
+    void set_lights(const Light* sun, const Vec3& sun_dir);
+    // The view's lights (bits of light_pos_...) whose reach touches a sphere.
+    unsigned lights_touching(const Vec3& centre, float radius) const;
+    // Uploads the lights of this set unless they are the ones the program has.
+    void use_lights(unsigned mask);
     MaterialLook look_of(const Material* material, RenderSystem& render);
     MaterialLook look_of(const GpuMaterial& material);
     MaterialLook look_for(const Item& item, RenderSystem& render);
@@ -169,6 +180,7 @@ private:
     LitProgram* current_ = &lit_[1];
     ShadowMap shadow_;
     SkyRenderer sky_;
+    GroundCells cells_;
     GpuMaterial stand_in_material_;  // marks the stand-in box's parts
     bool shadows_ok_ = false, shadow_ready_ = false;
     int depth_skinned_ = -1, depth_bones_ = -1;
@@ -180,6 +192,10 @@ private:
     std::vector<Transparent> transparent_;
     std::vector<Instance> instances_;
     std::vector<std::pair<float, const Light*>> local_lights_;
+    // The view's nearest point and spot lights (set_lights) and the set the program was given.
+    int light_count_ = 0;
+    Vec4 light_pos_[kMaxLights], light_color_[kMaxLights], light_dir_[kMaxLights];
+    unsigned lights_used_ = ~0u;
     int draw_calls_ = 0;
     long long triangles_ = 0;
     int quality_ = 1;

@@ -6,9 +6,10 @@
 // wrapped in a sphere; the map is a square orthographic view of that sphere from the sun, its
 // depth range stretched towards the sun so that tall casters outside the slice still shadow it.
 // The sphere's radius is rounded up to a whole metre and its centre snapped to the map's texels,
-// so the shadows' edges stay still while the camera turns and walks. With a 2048-texel map a
-// 60 m distance gives texels of about 5 cm, 120 m about 8 cm: a standing figure's shadow at
-// 40 m is several texels across, sharp enough without cascades.
+// so the shadows' edges stay still while the camera turns and walks. With a 1024-texel map a
+// 60 m distance gives texels of about 10 cm, 120 m about 16 cm: a standing figure's shadow
+// (half a metre across) is three to five texels wide, which the filtered taps keep readable
+// without cascades; the map's fill is a quarter of a 2048-texel one's.
 #include "engine/core/math.h"
 #include "engine/window/shader_program.h"
 

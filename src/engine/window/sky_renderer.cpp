@@ -7,17 +7,19 @@ namespace {
 
 constexpr const char* kSkySource = R"(
 #ifdef VERTEX
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_camera;
+out vec3 v_ray;
 void main() {
-    // One triangle over the whole screen, on the far plane.
+    // One triangle over the whole screen, on the far plane. The ray to a far point, multiplied by
+    // its homogeneous w (the same sign everywhere), varies linearly over the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    vec4 far = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    v_ray = (far.xyz - u_camera * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 #else
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_camera;
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -30,13 +32,17 @@ uniform int u_clouds;
 uniform sampler2D u_noise;  // grey noise, repeating: filtered at a low frequency it is soft blobs
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_camera);
+    vec3 dir = normalize(v_ray);
     float h = dir.y;
     float up = 1.0 - max(1.0 - h, 0.0) * max(1.0 - h, 0.0) * max(1.0 - h, 0.0);
     vec3 c = h >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_ground, clamp(-h * 6.0, 0.0, 1.0));
     float s = dot(dir, -u_sun_dir);
-    float glow = pow(max(s, 0.0), 48.0) * 0.35 + pow(max(s, 0.0), 6.0) * 0.08;
+    // The glow round the sun: its 48th and 6th powers, by squaring.
+    float s2 = max(s, 0.0) * max(s, 0.0);
+    float s6 = s2 * s2 * s2;
+    float s12 = s6 * s6;
+    float s24 = s12 * s12;
+    float glow = s24 * s24 * 0.35 + s6 * 0.08;
     float disc = smoothstep(0.99955, 0.99975, s);
     float shade = 1.0;
     if (u_clouds != 0 && h > 0.0) {

@@ -68,6 +68,7 @@ void WeatherSystem::awake() {
 }
 
 void WeatherSystem::light_the_scene(std::string_view look_name, bool haze) {
+    night_ = look_name == "night" || look_name == "zombie";
     std::optional<WeatherLook> found = weather_look(look_name);
     if (!found) {
         logf("'{}': WeatherSystem has no look named '{}'; lit as day", game_object().name(), std::string(look_name));

@@ -65,6 +65,9 @@ public:
     static WeatherSystem* Instance();
 
     void CustomSkybox(std::shared_ptr<Material> material);
+    // Whether the scene was lit as a night (the "night" look or the zombie weather): the player's
+    // weapon light comes on by itself.
+    bool night() const { return night_; }
 
     void awake() override;
 
@@ -82,6 +85,8 @@ private:
     void tag_ground(const char* tag);
     void fog_sky_and_camera(const Color& colour);
     void light_the_scene(std::string_view look_name, bool haze);
+
+    bool night_ = false;
 };
 
 }  // namespace vt::game

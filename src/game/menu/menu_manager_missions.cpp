@@ -364,6 +364,10 @@ void MenuManager::LateZombieStart() {
 void MenuManager::LateStartStillMissions() {
     if (!still_gun_check()) return;  // the gun was changed after the briefing
     EnablePanel(kLoadingPanel);
+    // A still mission keeps the weather the last launch stored, except a zombie night's: its fog
+    // and its props would hide the far targets of a rifle's valley.
+    if (store().get_int(keys::CurrentWeather, 0) == static_cast<std::int32_t>(WeatherCode::Zombie))
+        store().set_int(keys::CurrentWeather, static_cast<std::int32_t>(WeatherCode::Forest));
     engine().load_scene(still_scene(CurrentSelectedStillMission));
 }
 

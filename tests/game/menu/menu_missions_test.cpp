@@ -183,6 +183,21 @@ TEST_F(MenuTest, MissionNumbersOutsideTheListsOfTheMenuStillFindAMap) {
     }
 }
 
+TEST_F(MenuTest, AStillMissionKeepsTheLastWeatherButAZombieNights) {
+    // Snow and forest carry over from the last launch; the zombie night's fog does not.
+    struct Case {
+        int stored, launched;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const Case& c : cases) {
+        open_menu();
+        store().set_int(keys::CurrentWeather, c.stored);
+        menu()->CurrentSelectedStillMission = 1;
+        menu()->LateStartStillMissions();
+        frames(1);
+        EXPECT_EQ(store().get_int(keys::CurrentWeather), c.launched) << "stored " << c.stored;
+    }
+}
+
 TEST_F(MenuTest, ButtonsThatNameNoMissionOpenNoBriefing) {
     open_menu();
     menu()->EnablePanel(2);
