@@ -364,7 +364,8 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
                 for (const GroundCell& c : *cells) {
                     if (!sphere_visible(planes, c.centre, c.radius)) continue;
                     const float d = std::max(glm::length(c.centre - eye) - std::min(c.radius, kNearSide), 0.f);
-                    out.push_back({d, c.centre, c.radius, &c.mesh, material, nullptr, r, nullptr, 0, nullptr});
+                    out.push_back({d, c.centre, c.radius, casters ? 0u : lights_touching(c.centre, c.radius), &c.mesh, material,
+                                   nullptr, r, nullptr, 0, nullptr});
                 }
                 continue;
             }
@@ -377,6 +378,7 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
         // A skinned figure's pose (bones in its model frame) replaces its parts' node transforms;
         // its parts are drawn one by one with its bone palette, never in a shared batch.
         if (pose && (pose->joint_matrices().empty() || pose->joint_matrices().size() > kMaxBones)) pose = nullptr;
+        const unsigned lights = casters ? 0u : lights_touching(centre, radius);
         for (std::size_t i = 0; i < parts.parts.size(); ++i) {
             const GpuPart& part = parts.parts[i];
             const GpuMesh* mesh = parts.stand_in ? &meshes_.get("cube").meshes[0]
@@ -385,7 +387,7 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
             // What colours the part: the stand-in's checker; else the model file's material, tinted
             // by the renderer's material in the part's slot (the last slot for the rest) when the
             // renderer has any; parts without a file material draw with the renderer's as it is.
-            Item it{d, centre, radius, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
+            Item it{d, centre, radius, lights, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
             if (parts.stand_in) {
                 it.gpu_material = &stand_in_material_;
             } else {
@@ -434,11 +436,13 @@ void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items,
         if (a.material != b.material) return a.material < b.material;
         if (a.gpu_material != b.gpu_material) return a.gpu_material < b.gpu_material;
         if (a.pose != b.pose) return a.pose < b.pose;
+        if (a.lights != b.lights) return a.lights < b.lights;
         return a.distance < b.distance;
     });
     batches.clear();
     const auto same = [](const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.material == b.material && a.gpu_material == b.gpu_material && !a.pose && !b.pose;
+        return a.mesh == b.mesh && a.material == b.material && a.gpu_material == b.gpu_material && a.lights == b.lights &&
+               !a.pose && !b.pose;
     };
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
@@ -466,10 +470,7 @@ void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items,
             for (std::size_t k = i; k < j; ++k)
                 transparent_.push_back({items[k].distance, items[k].mesh, look, first + static_cast<int>(k - i), nullptr, items[k].pose});
         } else {
-            // The lights a batch needs: those reaching any member (most lamps reach a few).
-            unsigned lights = 0;
-            for (std::size_t k = i; k < j; ++k) lights |= lights_touching(items[k].centre, items[k].radius);
-            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose, lights});
+            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose, items[i].lights});
         }
         i = j;
     }
