@@ -116,10 +116,10 @@ uniform vec3 u_shadow;                   // texel in map units, strength, distan
 uniform int u_light_count;
 uniform vec4 u_light_pos[MAX_LIGHTS];    // position, range
 uniform vec4 u_light_color[MAX_LIGHTS];  // linear colour times intensity, cosine of the cone's edge (-2: a point light)
-uniform vec4 u_light_dir[MAX_LIGHTS];    // spot direction, cosine of the cone's full-strength part
+uniform vec4 u_light_dir[MAX_LIGHTS];    // spot direction, cosine of the cone's full-strength part (-1.5: a point light)
 uniform vec3 u_camera_pos;
 uniform float u_exposure;
-uniform int u_fog_mode;                  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 u_fog_terms;                // exponential, squared exponential, linear share, fog on (0 or 1)
 uniform vec4 u_fog_color;                // display colour, as the sky's horizon
 uniform vec3 u_fog;                      // density, start, end
 uniform int u_skinned;                   // characters: a pale rim that reads against any map and fog
@@ -168,23 +168,23 @@ void main() {
 #endif
         light += u_sun_color * sun;
 #ifdef SPECULAR
-        if (sun > 0.0) spec += u_sun_color * sun * shine(dot(n, normalize(v - u_sun_dir)));
+        spec += u_sun_color * sun * shine(dot(n, normalize(v - u_sun_dir)));
 #endif
         for (int i = 0; i < MAX_LIGHTS; ++i) {
             if (i >= u_light_count) break;
+            // Out of reach, outside the cone or facing away, the terms are zero (no branches:
+            // every pixel would pay for both sides).
             vec3 to = u_light_pos[i].xyz - v_world;
             float r = max(u_light_pos[i].w, 0.0001);
             float d2 = dot(to, to);
-            if (d2 >= r * r) continue;
             vec3 l = to * inversesqrt(max(d2, 1e-8));
-            float att = 1.0 - d2 / (r * r);
+            float att = max(1.0 - d2 / (r * r), 0.0);
             att *= att;
-            if (u_light_color[i].w > -1.5)
-                att *= smoothstep(u_light_color[i].w, u_light_dir[i].w, dot(-l, u_light_dir[i].xyz));
+            att *= smoothstep(u_light_color[i].w, u_light_dir[i].w, dot(-l, u_light_dir[i].xyz));
             float ndl = max(dot(n, l), 0.0);
             light += u_light_color[i].rgb * ndl * att;
 #ifdef SPECULAR
-            if (ndl > 0.0) spec += u_light_color[i].rgb * att * shine(dot(n, normalize(l + v)));
+            spec += u_light_color[i].rgb * (att * float(ndl > 0.0)) * shine(dot(n, normalize(l + v)));
 #endif
         }
         c = tone_map((c * light + spec + u_emissive) * u_exposure);
@@ -192,13 +192,11 @@ void main() {
         c += u_emissive;
     }
     c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
-    if (u_fog_mode != 0) {
-        float f = 1.0;
-        if (u_fog_mode == 1) f = clamp((u_fog.z - dist) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
-        else if (u_fog_mode == 2) f = exp(-u_fog.x * dist);
-        else { float e = u_fog.x * dist; f = exp(-e * e); }
-        c = mix(u_fog_color.rgb, c, f);
-    }
+    // The fog's modes as one sum without branches: a software rasteriser runs both sides of a
+    // branch for every pixel.
+    float e = exp(-(u_fog_terms.x + u_fog_terms.y * dist) * dist);
+    float ramp = clamp((u_fog.z - dist) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
+    c = mix(u_fog_color.rgb, c, mix(1.0, mix(e, ramp, u_fog_terms.z), u_fog_terms.w));
     if (u_skinned != 0) {
         float rim = 1.0 - max(dot(normalize(v_normal), normalize(u_camera_pos - v_world)), 0.0);
         c += vec3(0.75, 0.78, 0.7) * (rim * rim * rim * 0.6);
@@ -289,7 +287,7 @@ void SceneRenderer::build_lit(LitProgram& lit, const char* name, const char* gls
              p.uniform("u_ambient_sky"),   p.uniform("u_ambient_ground"), p.uniform("u_sun_dir"),
              p.uniform("u_sun_color"),     p.uniform("u_light_count"),    p.uniform("u_light_pos"),
              p.uniform("u_light_color"),   p.uniform("u_light_dir"),      p.uniform("u_camera_pos"),
-             p.uniform("u_fog_mode"),      p.uniform("u_fog_color"),      p.uniform("u_fog"),
+             p.uniform("u_fog_terms"),      p.uniform("u_fog_color"),      p.uniform("u_fog"),
              p.uniform("u_exposure"),      p.uniform("u_shadows"),        p.uniform("u_shadow"),
              p.uniform("u_shadow_map"),    p.uniform("u_shadow_matrix"),  p.uniform("u_shadow_offset"),
              p.uniform("u_alpha_cutoff"),  p.uniform("u_skinned"),        p.uniform("u_bones")};
@@ -582,12 +580,15 @@ void SceneRenderer::draw_camera(RenderSystem& render, Camera& camera, int width,
         current_->program.set(current_->u.shadow_offset, 0.f);
     }
     if (s.fog) {
-        const int mode = s.fog_mode == FogMode::linear ? 1 : s.fog_mode == FogMode::exponential ? 2 : 3;
-        current_->program.set(current_->u.fog_mode, mode);
+        const float d = s.fog_density;
+        const Vec4 terms = s.fog_mode == FogMode::linear        ? Vec4(0.f, 0.f, 1.f, 1.f)
+                           : s.fog_mode == FogMode::exponential ? Vec4(d, 0.f, 0.f, 1.f)
+                                                                : Vec4(0.f, d * d, 0.f, 1.f);
+        current_->program.set(current_->u.fog_terms, terms);
         current_->program.set(current_->u.fog_color, Vec4(s.fog_color));
         current_->program.set(current_->u.fog, Vec3(s.fog_density, s.fog_start, s.fog_end));
     } else {
-        current_->program.set(current_->u.fog_mode, 0);
+        current_->program.set(current_->u.fog_terms, Vec4(0.f));
     }
     set_lights(sun, sun_dir);
 
@@ -697,7 +698,8 @@ void SceneRenderer::gather_lights(RenderSystem& render, const CameraView& view) 
         light_pos_[i] = Vec4(l.transform().position(), std::max(l.range, 0.f));
         const float half = glm::radians(std::clamp(l.spot_angle, 1.f, 179.f) * 0.5f);
         light_color_[i] = Vec4(linear(l.color) * l.intensity, l.type == LightType::spot ? std::cos(half) : -2.f);
-        light_dir_[i] = Vec4(glm::normalize(l.transform().rotation() * Vec3(0.f, 0.f, 1.f)), std::cos(half * 0.8f));
+        light_dir_[i] = Vec4(glm::normalize(l.transform().rotation() * Vec3(0.f, 0.f, 1.f)),
+                             l.type == LightType::spot ? std::cos(half * 0.8f) : -1.5f);
     }
 }
 

@@ -168,7 +168,7 @@ private:
     QuadBatch& batch_;
     struct LitUniforms {
         int view_proj, uv_st, texture, color, emissive, lit, ambient_sky, ambient_ground, sun_dir, sun_color,
-            light_count, light_pos, light_color, light_dir, camera_pos, fog_mode, fog_color, fog, exposure, shadows,
+            light_count, light_pos, light_color, light_dir, camera_pos, fog_terms, fog_color, fog, exposure, shadows,
             shadow, shadow_map, shadow_matrix, shadow_offset, alpha_cutoff, skinned, bones;
     };
     struct LitProgram {

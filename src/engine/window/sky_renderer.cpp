@@ -28,7 +28,6 @@ uniform vec3 u_sun_color;
 uniform float u_cloud_cover;
 uniform vec3 u_cloud_color;
 uniform float u_time;
-uniform int u_clouds;
 uniform sampler2D u_noise;  // grey noise, repeating: filtered at a low frequency it is soft blobs
 layout(location = 0) out vec4 o_color;
 void main() {
@@ -45,7 +44,8 @@ void main() {
     float glow = s24 * s24 * 0.35 + s6 * 0.08;
     float disc = smoothstep(0.99955, 0.99975, s);
     float shade = 1.0;
-    if (u_clouds != 0 && h > 0.0) {
+#ifdef CLOUDS
+    if (h > 0.0) {
         // A cloud deck overhead: the direction's point on a plane above, drifting with the wind.
         vec2 uv = dir.xz / (h + 0.08) * 1.6 + vec2(u_time * 0.012, u_time * 0.004);
         float n = texture(u_noise, uv * 0.006).r * 0.62 + texture(u_noise, uv * 0.017 + 0.37).r * 0.38;
@@ -54,6 +54,7 @@ void main() {
         c = mix(c, u_cloud_color * (0.85 + 0.15 * n), cover * 0.85);
         shade = 1.0 - cover * 0.8;
     }
+#endif
     if (h > -0.02) c += u_sun_color * (glow + disc * 2.0) * shade;
     o_color = vec4(min(c, vec3(1.0)), 1.0);
 }
@@ -66,32 +67,40 @@ SkyRenderer::~SkyRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool SkyRenderer::build(const char* glsl_version) {
-    if (!program_.build("sky", glsl_version, kSkySource)) return false;
-    u_ = {program_.uniform("u_inv_view_proj"), program_.uniform("u_camera"),     program_.uniform("u_top"),
-          program_.uniform("u_horizon"),       program_.uniform("u_ground"),     program_.uniform("u_sun_dir"),
-          program_.uniform("u_sun_color"),     program_.uniform("u_cloud_cover"), program_.uniform("u_cloud_color"),
-          program_.uniform("u_time"),          program_.uniform("u_clouds"),      program_.uniform("u_noise")};
-    glGenVertexArrays(1, &vao_);
+bool SkyRenderer::build_one(Program& p, const char* name, const char* glsl_version, const std::string& source) {
+    ShaderProgram& g = p.program;
+    if (!g.build(name, glsl_version, source)) return false;
+    p.u = {g.uniform("u_inv_view_proj"), g.uniform("u_camera"),      g.uniform("u_top"),
+           g.uniform("u_horizon"),       g.uniform("u_ground"),      g.uniform("u_sun_dir"),
+           g.uniform("u_sun_color"),     g.uniform("u_cloud_cover"), g.uniform("u_cloud_color"),
+           g.uniform("u_time"),          g.uniform("u_noise")};
     return true;
+}
+
+bool SkyRenderer::build(const char* glsl_version) {
+    const bool plain = build_one(programs_[0], "sky", glsl_version, kSkySource);
+    const bool clouds = build_one(programs_[1], "sky (clouds)", glsl_version, std::string("#define CLOUDS\n") + kSkySource);
+    glGenVertexArrays(1, &vao_);
+    return plain && clouds;
 }
 
 void SkyRenderer::draw(const glm::mat4& view_proj, const Vec3& camera, const SkyLook& look, float time, bool clouds,
                        unsigned noise_texture) {
-    if (!program_.valid()) return;
-    program_.use();
-    program_.set(u_.inv_view_proj, glm::inverse(view_proj));
-    program_.set(u_.camera, camera);
-    program_.set(u_.top, look.top);
-    program_.set(u_.horizon, look.horizon);
-    program_.set(u_.ground, look.ground);
-    program_.set(u_.sun_dir, look.sun_direction);
-    program_.set(u_.sun_color, look.sun_color);
-    program_.set(u_.cloud_cover, look.cloud_cover);
-    program_.set(u_.cloud_color, look.cloud_color);
-    program_.set(u_.time, time);
-    program_.set(u_.clouds, clouds && look.cloud_cover > 0.f ? 1 : 0);
-    program_.set(u_.noise, 0);
+    Program& p = programs_[clouds && look.cloud_cover > 0.f ? 1 : 0];
+    if (!p.program.valid()) return;
+    ShaderProgram& g = p.program;
+    g.use();
+    g.set(p.u.inv_view_proj, glm::inverse(view_proj));
+    g.set(p.u.camera, camera);
+    g.set(p.u.top, look.top);
+    g.set(p.u.horizon, look.horizon);
+    g.set(p.u.ground, look.ground);
+    g.set(p.u.sun_dir, look.sun_direction);
+    g.set(p.u.sun_color, look.sun_color);
+    g.set(p.u.cloud_cover, look.cloud_cover);
+    g.set(p.u.cloud_color, look.cloud_color);
+    g.set(p.u.time, time);
+    g.set(p.u.noise, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_texture);
     glEnable(GL_DEPTH_TEST);

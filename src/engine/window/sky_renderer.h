@@ -3,6 +3,8 @@
 // a darker ground colour below the horizon), the sun's disc and glow where the sun stands, and at
 // high quality a layer of clouds that drifts with time. Drawn after the opaque world with the
 // depth test, so only the pixels the world leaves open run it.
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/window/shader_program.h"
 
@@ -32,11 +34,17 @@ public:
               unsigned noise_texture);
 
 private:
-    ShaderProgram program_;
+    // Two programs: without the clouds and with them (a branch on a uniform still costs every
+    // pixel its work on a software rasteriser, so the cloud-free sky has none compiled in).
+    struct Program {
+        ShaderProgram program;
+        struct {
+            int inv_view_proj, camera, top, horizon, ground, sun_dir, sun_color, cloud_cover, cloud_color, time, noise;
+        } u{};
+    };
+    static bool build_one(Program& p, const char* name, const char* glsl_version, const std::string& source);
+    Program programs_[2];  // by clouds
     unsigned vao_ = 0;
-    struct {
-        int inv_view_proj, camera, top, horizon, ground, sun_dir, sun_color, cloud_cover, cloud_color, time, clouds, noise;
-    } u_{};
 };
 
 }  // namespace vt::window
