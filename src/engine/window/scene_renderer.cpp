@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kLowQualityLights = 2;
 constexpr float kNearSide = 4.f;
+constexpr float kOwnLightsRadius = 4.f;  // metres: pieces this big get a draw of their own lamps
 
 constexpr int kMaxBones = 40;  // joints a skinned model may have (uniform space of the smallest GPUs)
 
@@ -362,8 +363,8 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
                 for (const GroundCell& c : *cells) {
                     if (!sphere_visible(planes, c.centre, c.radius)) continue;
                     const float d = std::max(glm::length(c.centre - eye) - std::min(c.radius, kNearSide), 0.f);
-                    out.push_back({d, c.centre, c.radius, casters ? 0u : lights_touching(c.centre, c.radius), &c.mesh, material,
-                                   nullptr, r, nullptr, 0, nullptr});
+                    const unsigned lights = casters ? 0u : lights_touching(c.centre, c.radius);
+                    out.push_back({d, c.centre, c.radius, lights, lights, &c.mesh, material, nullptr, r, nullptr, 0, nullptr});
                 }
                 continue;
             }
@@ -377,6 +378,9 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
         // its parts are drawn one by one with its bone palette, never in a shared batch.
         if (pose && (pose->joint_matrices().empty() || pose->joint_matrices().size() > kMaxBones)) pose = nullptr;
         const unsigned lights = casters ? 0u : lights_touching(centre, radius);
+        // Big pieces (buildings, long fences) reached by other lamps than their like are drawn
+        // apart, so that each pays for its own lamps; small props stay in one draw with their like.
+        const unsigned light_key = radius >= kOwnLightsRadius ? lights : 0u;
         for (std::size_t i = 0; i < parts.parts.size(); ++i) {
             const GpuPart& part = parts.parts[i];
             const GpuMesh* mesh = parts.stand_in ? &meshes_.get("cube").meshes[0]
@@ -385,7 +389,7 @@ void SceneRenderer::collect(RenderSystem& render, const Camera& camera, const st
             // What colours the part: the stand-in's checker; else the model file's material, tinted
             // by the renderer's material in the part's slot (the last slot for the rest) when the
             // renderer has any; parts without a file material draw with the renderer's as it is.
-            Item it{d, centre, radius, lights, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
+            Item it{d, centre, radius, lights, light_key, mesh, nullptr, nullptr, r, &parts, static_cast<int>(i), mesh->skinned ? pose : nullptr};
             if (parts.stand_in) {
                 it.gpu_material = &stand_in_material_;
             } else {
@@ -434,12 +438,12 @@ void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items,
         if (a.material != b.material) return a.material < b.material;
         if (a.gpu_material != b.gpu_material) return a.gpu_material < b.gpu_material;
         if (a.pose != b.pose) return a.pose < b.pose;
-        if (a.lights != b.lights) return a.lights < b.lights;
+        if (a.light_key != b.light_key) return a.light_key < b.light_key;
         return a.distance < b.distance;
     });
     batches.clear();
     const auto same = [](const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.material == b.material && a.gpu_material == b.gpu_material && a.lights == b.lights &&
+        return a.mesh == b.mesh && a.material == b.material && a.gpu_material == b.gpu_material && a.light_key == b.light_key &&
                !a.pose && !b.pose;
     };
     for (std::size_t i = 0; i < items.size();) {
@@ -468,7 +472,9 @@ void SceneRenderer::make_batches(RenderSystem& render, std::vector<Item>& items,
             for (std::size_t k = i; k < j; ++k)
                 transparent_.push_back({items[k].distance, items[k].mesh, look, first + static_cast<int>(k - i), nullptr, items[k].pose});
         } else {
-            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose, items[i].lights});
+            unsigned lights = 0;
+            for (std::size_t k = i; k < j; ++k) lights |= items[k].lights;
+            batches.push_back({items[i].mesh, look, first, static_cast<int>(j - i), items[i].distance, items[i].pose, lights});
         }
         i = j;
     }

@@ -105,7 +105,8 @@ private:
         float distance;
         Vec3 centre;  // the renderer's bounding sphere in the world
         float radius;
-        unsigned lights;  // the view's lights that reach it: members of a batch share them
+        unsigned lights;     // the view's lights that reach it
+        unsigned light_key;  // a big piece's lights (members of a batch share it), else 0
         const GpuMesh* mesh;
         const Material* material;         // the renderer's, in the part's slot (a tint over a file's)
         const GpuMaterial* gpu_material;  // the model file's own (or the stand-in's)
