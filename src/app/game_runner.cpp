@@ -351,6 +351,11 @@ int run_game_from(const GameOptions& options, const CommonOptions& common, std::
         std::optional<double> fixed = options.dt;
         if (!fixed && options.frames) fixed = 1.0 / 60.0;
         front->run(engine, options.frames, fixed);
+#if defined(__EMSCRIPTEN__)
+        // The page's frames run after run() has returned: the front-end lives as long as the page.
+        (void)front.release();
+        return 0;
+#endif
         int status = 0;
         if (!options.window.screenshot.empty() && !front->write_screenshot(options.window.screenshot)) status = 1;
         front.reset();

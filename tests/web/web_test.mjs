@@ -39,10 +39,13 @@ async function freePort() {
 
 const port = await freePort();
 const statsFile = `${outDir}/served.json`;
+function serve(dir, at, stats) {
+  return spawn("python3", [serverScript, dir, "--port", String(at), "--bind", "127.0.0.1", "--stats", stats],
+               { stdio: "ignore" });
+}
 let server = null;
 async function startServer() {
-  server = spawn("python3", [serverScript, webDir, "--port", String(port), "--bind", "127.0.0.1", "--stats", statsFile],
-                 { stdio: "ignore" });
+  server = serve(webDir, port, statsFile);
   await sleep(800);
 }
 function stopServer() { if (server) { server.kill(); server = null; } }
@@ -167,7 +170,37 @@ async function intoCampaignOne(page, touch) {
   return ok && waitFor(page, () => Module.ccall("vt_web_scene", "number", [], []) >= 2, null, 60000);
 }
 
-async function framesPerSecond(page) {
+// The page's frames a second over 4 s; with `profile` set, the browser's CPU profile of the same
+// seconds is written there (.cpuprofile, for chromium's developer tools) and its costliest
+// functions by their own time are printed.
+async function framesPerSecond(page, profile) {
+  if (!profile) return countFrames(page);
+  if (!cdp.has(page)) cdp.set(page, await page.target().createCDPSession());
+  const session = cdp.get(page);
+  await session.send("Profiler.enable");
+  await session.send("Profiler.setSamplingInterval", { interval: 200 });
+  await session.send("Profiler.start");
+  const fps = await countFrames(page);
+  const { profile: p } = await session.send("Profiler.stop");
+  writeFileSync(profile, JSON.stringify(p));
+  const self = new Map();
+  const dt = p.timeDeltas || [];
+  const byId = new Map(p.nodes.map((n) => [n.id, n]));
+  let total = 0;
+  (p.samples || []).forEach((id, i) => {
+    const n = byId.get(id);
+    const name = `${n.callFrame.functionName || "(anonymous)"} ${n.callFrame.url ? n.callFrame.url.split("/").pop() : ""}`.trim();
+    const t = dt[i] || 0;
+    total += t;
+    self.set(name, (self.get(name) || 0) + t);
+  });
+  console.log(`     profile ${profile} (${(total / 1000).toFixed(0)} ms sampled), costliest by own time:`);
+  for (const [name, t] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 30))
+    console.log(`       ${(100 * t / total).toFixed(1).padStart(5)}%  ${name}`);
+  return fps;
+}
+
+async function countFrames(page) {
   return page.evaluate(() => new Promise((resolve) => {
     let n = 0;
     const t0 = performance.now();
@@ -177,6 +210,23 @@ async function framesPerSecond(page) {
 }
 
 const url = `http://127.0.0.1:${port}/index.html`;
+const phoneViewport = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// A fresh page of the build at that address, into campaign level 1, left alone for 3 s and then
+// counted; -1 when it does not get there.
+async function missionFrames(at, viewport, touch) {
+  const p = await openPage(viewport);
+  try {
+    await p.goto(at, { waitUntil: "load", timeout: 120000 });
+    if (!await waitForLog(p, 'scene 1 "Menu" loaded', 180000) || !await pastTutorial(p, touch)) return -1;
+    await sleep(1500);
+    if (!await intoCampaignOne(p, touch)) return -1;
+    await sleep(3000);
+    return await framesPerSecond(p);
+  } finally {
+    await p.close();
+  }
+}
 const value = 1000 + Math.floor(Math.random() * 9000);
 try {
   // --- 1. first visit, desktop --------------------------------------------------------------
@@ -270,11 +320,41 @@ try {
 
   // --- 4. a phone, by touch alone -----------------------------------------------------------
   await startServer();
-  const phone = await openPage({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const phone = await openPage(phoneViewport);
   await phone.goto(url, { waitUntil: "load", timeout: 120000 });
+  if (await waitForLog(phone, 'scene 0 "Loading" loaded', 60000)) {
+    await sleep(600);
+    await phone.screenshot({ path: `${outDir}/phone-loading.png` });
+  }
   check(await waitForLog(phone, 'scene 1 "Menu" loaded', 180000) && await pastTutorial(phone, true), "the phone reaches the menu");
   await sleep(1500);
   await phone.screenshot({ path: `${outDir}/phone-menu.png` });
+
+  // The home-screen install: headless chromium never offers it, so the offer is made here as a
+  // browser makes it. The page shows its Install entry in the menu; a tap on it asks the browser
+  // to prompt, and the entry goes once the player has chosen.
+  await phone.evaluate(() => {
+    window.vtPrompted = 0;
+    const offer = new Event("beforeinstallprompt", { cancelable: true });
+    offer.prompt = () => { window.vtPrompted++; return Promise.resolve(); };
+    offer.userChoice = Promise.resolve({ outcome: "accepted", platform: "web" });
+    window.dispatchEvent(offer);
+  });
+  const installShown = await waitFor(phone, () => getComputedStyle(document.getElementById("install")).display !== "none", null, 3000);
+  await phone.screenshot({ path: `${outDir}/phone-install.png` });
+  let prompted = 0, installGone = false;
+  if (installShown) {
+    const b = await phone.evaluate(() => { const r = document.getElementById("install").getBoundingClientRect();
+                                           return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; });
+    await touchPoints(phone, "touchStart", [b]);
+    await sleep(90);
+    await touchPoints(phone, "touchEnd", []);
+    await sleep(1500);
+    prompted = await phone.evaluate(() => window.vtPrompted);
+    installGone = await phone.evaluate(() => getComputedStyle(document.getElementById("install")).display === "none");
+  }
+  check(installShown && prompted === 1 && installGone,
+        `the browser's install offer shows the Install entry in the menu, a tap prompts once and the entry goes (${installShown}, ${prompted}, ${installGone})`);
   const inside = await intoCampaignOne(phone, true);
   check(inside, "taps alone lead into campaign level 1");
   await sleep(2000);
@@ -311,6 +391,7 @@ try {
   await phone.screenshot({ path: `${outDir}/phone-kill.png` });
   check(kills > 0, `by touch alone the player makes a kill in campaign level 1 (${kills})`);
   figure(`844x390 at device scale 3: ${(await framesPerSecond(phone)).toFixed(1)} frames a second in a mission`);
+  if (process.env.VT_WEB_PROFILE) await framesPerSecond(phone, `${outDir}/phone.cpuprofile`);
   await phone.close();
 
   // --- 5. storage refused, and a write-back that never answers ------------------------------
@@ -336,6 +417,23 @@ try {
   const again = await waitFor(quota, () => document.getElementById("message").textContent.includes("saved again"), null, 20000);
   check(said && again, "a write-back that never answers is said once and retried until it succeeds");
   await quota.close();
+
+  // --- 6. side by side with another build (VT_WEB_COMPARE=DIR), frames a second only ----------
+  if (process.env.VT_WEB_COMPARE) {
+    const otherPort = await freePort();
+    const other = serve(process.env.VT_WEB_COMPARE, otherPort, `${outDir}/served-compare.json`);
+    await sleep(800);
+    const builds = [["this build", url], [process.env.VT_WEB_COMPARE, `http://127.0.0.1:${otherPort}/index.html`]];
+    const sizes = [["1280x720", null, false], ["844x390 at device scale 3", phoneViewport, true]];
+    const rounds = Number(process.env.VT_WEB_COMPARE_ROUNDS || 2);
+    for (let r = 0; r < rounds; r++)
+      for (const [size, viewport, touch] of sizes)
+        for (const [name, at] of builds) {
+          const fps = await missionFrames(at, viewport, touch);
+          figure(`compare ${size}: ${name}: ${fps.toFixed(1)} frames a second in a mission`);
+        }
+    other.kill();
+  }
 } catch (e) {
   check(false, `the page runs (${e.message})`);
 } finally {

@@ -163,8 +163,9 @@ void FrontEnd::run(Engine& engine, std::optional<long long> frames, std::optiona
     fixed_ = fixed_dt.has_value();
     window_->set_vsync(!fixed_);
 #if defined(__EMSCRIPTEN__)
-    // The page's frames come from the browser: the loop hands each one over and never returns
-    // (the caller's objects stay as they are).
+    // The page's frames come from the browser: the loop is handed over and this returns at once,
+    // so the caller keeps the front-end and the engine for the page's life. (Unwinding the stack
+    // instead would run the destructors of everything on it under WebAssembly's exceptions.)
     struct Loop {
         FrontEnd* front;
         Engine* engine;
@@ -186,7 +187,7 @@ void FrontEnd::run(Engine& engine, std::optional<long long> frames, std::optiona
                 log("the game has ended");
             }
         },
-        &loop, 0, 1);
+        &loop, 0, 0);
 #else
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

@@ -55,7 +55,9 @@ public:
     // Takes over the engine's input, sound and drawing; shows the loading screen.
     void attach(Engine& engine);
     // Runs frames until the window closes, the game quits or `frames` have run. With a fixed
-    // frame time every frame steps by it; otherwise by the real time that passed.
+    // frame time every frame steps by it; otherwise by the real time that passed. In the browser
+    // it hands the loop to the page and returns at once: the front-end and the engine must then
+    // stay for the page's life.
     void run(Engine& engine, std::optional<long long> frames, std::optional<double> fixed_dt);
     // One frame: events, the engine's step (which draws), presenting; with `keep` the picture is
     // kept (see last_frame). False once the loop should end.
