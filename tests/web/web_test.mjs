@@ -249,6 +249,7 @@ try {
 
   // QUIT cannot close a page: it goes back to the menu, and the game runs on.
   await press(page, "Close", false);
+  await page.screenshot({ path: `${outDir}/menu-main.png` });
   const quitShown = await press(page, "Exit", false) && await press(page, "Quit", false);
   await sleep(1500);
   const stays = await page.evaluate(() => window.vtLog.some((l) => l.includes("quit: the page stays open")));
@@ -328,11 +329,13 @@ try {
   }
   check(await waitForLog(phone, 'scene 1 "Menu" loaded', 180000) && await pastTutorial(phone, true), "the phone reaches the menu");
   await sleep(1500);
+  await phone.screenshot({ path: `${outDir}/phone-reward.png` });
+  await press(phone, "Close", true);
   await phone.screenshot({ path: `${outDir}/phone-menu.png` });
 
-  // The home-screen install: headless chromium never offers it, so the offer is made here as a
-  // browser makes it. The page shows its Install entry in the menu; a tap on it asks the browser
-  // to prompt, and the entry goes once the player has chosen.
+  // The home-screen install: whether headless chromium offers it is up to its version, so the
+  // offer is made here as a browser makes it, with a stand-in prompt. The page shows its Install
+  // entry in the menu; a tap on it asks for the prompt once, and the entry goes.
   await phone.evaluate(() => {
     window.vtPrompted = 0;
     const offer = new Event("beforeinstallprompt", { cancelable: true });
