@@ -394,6 +394,8 @@ try {
   await phone.screenshot({ path: `${outDir}/phone-kill.png` });
   check(kills > 0, `by touch alone the player makes a kill in campaign level 1 (${kills})`);
   figure(`844x390 at device scale 3: ${(await framesPerSecond(phone)).toFixed(1)} frames a second in a mission`);
+  const drawn = await phone.evaluate(() => { const c = document.getElementById("canvas"); return [c.width, c.height]; });
+  figure(`844x390 at device scale 3: the canvas draws ${drawn[0]}x${drawn[1]} pixels`);
   if (process.env.VT_WEB_PROFILE) await framesPerSecond(phone, `${outDir}/phone.cpuprofile`);
   await phone.close();
 
