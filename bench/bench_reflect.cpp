@@ -83,6 +83,24 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Arg(200)->Arg(800)->Arg(3200)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+// The staging alone (the file read into standalone trees and dropped), without the engine's copy.
+void BM_StageScene(benchmark::State& state) {
+    vt::set_log_to_stderr(false);
+    const auto units = static_cast<int>(state.range(0));
+    const std::string text = scene_of_units(units);
+    auto library = std::make_shared<vt::ContentLibrary>("content");
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        vt::Problems problems;
+        auto staged = library->stage_scene_text(text, "bench.json", problems);
+        objects = staged ? staged->objects.size() : 0;
+    }
+    if (objects != static_cast<std::size_t>(units) * 5) state.SkipWithError("the scene did not stage");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(objects));
+    vt::set_log_to_stderr(true);
+}
+BENCHMARK(BM_StageScene)->Arg(200)->Arg(800)->Arg(3200)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 // `vantage validate` on a scene file with one problem per object (an unknown component type):
 // the time per problem should stay flat as the file grows.
 void BM_ValidateProblems(benchmark::State& state) {

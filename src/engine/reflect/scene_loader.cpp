@@ -67,24 +67,27 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
 
 // ----- files -------------------------------------------------------------------------------------
 
+Problem json_text_problem(const std::string& file, std::string what) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    std::string location;
+    if (auto at = what.find(" at line "); at != std::string::npos) {
+        auto colon = what.find(": ", at);
+        if (colon != std::string::npos) {
+            location = what.substr(at + 4, colon - at - 4);
+            what = what.substr(0, at) + what.substr(colon);
+            if (what.starts_with("parse error: ")) what = what.substr(13);
+        }
+    }
+    return Problem{file, location, "not valid JSON: " + what};
+}
+
 bool parse_json_text(std::string_view text, const std::string& file, Json& out, Problems& problems) {
     try {
         out = Json::parse(text.begin(), text.end(), nullptr, true, true);
         return true;
     } catch (const Json::exception& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        std::string location;
-        if (auto at = what.find(" at line "); at != std::string::npos) {
-            auto colon = what.find(": ", at);
-            if (colon != std::string::npos) {
-                location = what.substr(at + 4, colon - at - 4);
-                what = what.substr(0, at) + what.substr(colon);
-                if (what.starts_with("parse error: ")) what = what.substr(13);
-            }
-        }
-        problems.push_back(Problem{file, location, "not valid JSON: " + what});
+        problems.push_back(json_text_problem(file, e.what()));
         return false;
     }
 }
@@ -251,11 +254,9 @@ GameObject* ContentLibrary::template_for(const std::string& name, Problems& prob
 std::shared_ptr<StagedScene> ContentLibrary::stage_scene_text(std::string_view text, const std::string& file,
                                                               Problems& problems) {
     const std::size_t before = problems.size();
-    Json doc;
-    if (!parse_json_text(text, file, doc, problems)) return nullptr;
     auto staged = std::make_shared<StagedScene>();
     SceneStager stager(*this, problems, staged->objects);
-    stager.stage_scene(doc, file, *staged);
+    if (!stager.stage_scene_text(text, file, *staged)) return nullptr;
     drop_duplicates(problems, before);
     return problems.size() == before ? staged : nullptr;
 }

@@ -114,6 +114,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> template_objects_;
 };
 
+// The problem of text that is not JSON, from the parser's message ("line L, column C" its place).
+Problem json_text_problem(const std::string& file, std::string parser_message);
 // Parses JSON with comments; on malformed text adds one problem ("line L, column C").
 [[nodiscard]] bool parse_json_text(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
 // Reads a content file whole: a missing or unreadable file, one that is not a regular file (a

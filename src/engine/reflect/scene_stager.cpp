@@ -1,6 +1,7 @@
 #include "engine/reflect/scene_stager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -27,7 +28,8 @@ std::string key_list(Keys keys) {
 }  // namespace
 
 void SceneStager::stage_scene(const Json& doc, const std::string& file, StagedScene& out) {
-    File f{file, {}, {}, {}, false};
+    File f;
+    f.name = file;
     file_ = &f;
     JsonLoc root;
     if (!doc.is_object()) {
@@ -53,9 +55,304 @@ void SceneStager::stage_scene(const Json& doc, const std::string& file, StagedSc
     file_ = nullptr;
 }
 
+// ----- a scene file read as a stream ----------------------------------------------------------
+
+namespace {
+
+// Walks the text for the parser and keeps where it has read to, so that pieces of it can be cut
+// out: the parser reads one character past a value only for numbers and words, never past an
+// object's braces.
+class TextCursor {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TextCursor(const char* p, const char** read_to) : p_(p), read_to_(read_to) {}
+    reference operator*() const { return *p_; }
+    TextCursor& operator++() {
+        *read_to_ = ++p_;
+        return *this;
+    }
+    TextCursor operator++(int) {
+        TextCursor was = *this;
+        ++*this;
+        return was;
+    }
+    bool operator==(const TextCursor& o) const { return p_ == o.p_; }
+    bool operator!=(const TextCursor& o) const { return p_ != o.p_; }
+
+private:
+    const char* p_;
+    const char** read_to_;
+};
+
+}  // namespace
+
+// The reader's side of the stream: the top level of a scene is followed key by key; each element
+// of "objects" is built into a document of its own (its components' "fields" objects left in the
+// text, marked by a binary value naming the piece) and handed to the stager when it closes.
+class SceneStream final : public nlohmann::json_sax<Json> {
+public:
+    SceneStream(SceneStager& stager, std::string_view text) : stager_(stager), begin_(text.data()), read_to_(text.data()) {}
+
+    TextCursor cursor(std::size_t at) { return TextCursor(begin_ + at, &read_to_); }
+
+    // What the top level held, for the stager to report as a whole read would.
+    bool whole_read = false;  // the document is not an object: it was read whole into `whole`
+    Json whole;
+    std::vector<std::string> unknown_keys;
+    bool has_name = false;
+    Json name;
+    bool objects_listed = false;  // "objects" was a list, staged as it was read
+    bool has_objects = false;
+    Json objects;                 // "objects" when it is not a list
+    int objects_keys = 0;
+    std::string error;            // why the text is not JSON
+
+    bool null() override { return value(Json()); }
+    bool boolean(bool v) override { return value(Json(v)); }
+    bool number_integer(number_integer_t v) override { return value(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return value(Json(v)); }
+    bool string(string_t& v) override { return value(Json(std::move(v))); }
+    bool binary(binary_t& v) override { return value(Json::binary(std::vector<std::uint8_t>(v.begin(), v.end()))); }
+
+    bool start_object(std::size_t) override {
+        if (level_ == 0 && !building_) {
+            ++level_;  // the scene's own object, followed key by key
+            return true;
+        }
+        if (!begin_value()) return true;
+        if (skipping_) {
+            ++skipping_;
+            return true;
+        }
+        if (fields_next_) {
+            // A component's fields: left in the text; its opening brace was the last character read.
+            fields_next_ = false;
+            skipping_ = 1;
+            skip_from_ = static_cast<std::size_t>(read_to_ - begin_) - 1;
+            return true;
+        }
+        const bool component = !stack_.empty() && roles_.back() == Role::components;
+        stack_.push_back(place(Json(Json::value_t::object)));
+        roles_.push_back(component ? Role::component : Role::plain);
+        next_role_ = Role::plain;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (!building_) {
+            top_key(k);
+            return true;
+        }
+        if (skipping_) return true;
+        slot_ = &(*stack_.back())[k];
+        fields_next_ = roles_.back() == Role::component && k == "fields";
+        next_role_ = k == "components" ? Role::components : Role::plain;
+        return true;
+    }
+    bool end_object() override {
+        if (!building_) {
+            --level_;
+            return true;
+        }
+        if (skipping_) {
+            if (--skipping_ == 0) {
+                // The closing brace was the last character read.
+                auto& pieces = stager_.file_->pieces;
+                place(Json::binary({}, pieces.size()));
+                pieces.push_back({skip_from_, static_cast<std::size_t>(read_to_ - begin_)});
+                end_value();
+            }
+            return true;
+        }
+        return close();
+    }
+    bool start_array(std::size_t) override {
+        if (!building_ && level_ == 1 && target_ == Target::objects) {
+            // The scene's objects, staged one by one.
+            objects_listed = true;
+            has_objects = true;
+            ++level_;
+            return true;
+        }
+        if (!begin_value()) return true;
+        if (skipping_) {
+            ++skipping_;
+            return true;
+        }
+        fields_next_ = false;
+        stack_.push_back(place(Json(Json::value_t::array)));
+        roles_.push_back(next_role_ == Role::components ? Role::components : Role::plain);
+        next_role_ = Role::plain;
+        return true;
+    }
+    bool end_array() override {
+        if (!building_) {
+            --level_;  // the end of the objects
+            return true;
+        }
+        if (skipping_) {
+            --skipping_;
+            return true;
+        }
+        return close();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+private:
+    enum class Role : std::uint8_t { plain, components, component };
+    enum class Target : std::uint8_t { whole, name, objects, other };
+
+    void top_key(const std::string& k) {
+        if (k == "name") {
+            target_ = Target::name;
+            has_name = true;
+            name = Json();
+        } else if (k == "objects") {
+            target_ = Target::objects;
+            ++objects_keys;
+        } else {
+            target_ = Target::other;
+            unknown_keys.push_back(k);
+        }
+    }
+
+    // Starts a value: at the top it opens a document for it. False when the value is dropped.
+    bool begin_value() {
+        if (!building_) {
+            building_ = true;
+            if (level_ == 0) {
+                target_ = Target::whole;
+                whole_read = true;
+            }
+            if (level_ == 2) element_ = Json();
+        }
+        return true;
+    }
+    Json* target() {
+        switch (target_) {
+            case Target::whole: return &whole;
+            case Target::name: return &name;
+            case Target::objects: return level_ == 2 ? &element_ : &objects;
+            case Target::other: return &dropped_;
+        }
+        return &dropped_;
+    }
+    Json* place(Json&& v) {
+        if (stack_.empty()) {
+            *target() = std::move(v);
+            return target();
+        }
+        Json& top = *stack_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    bool value(Json&& v) {
+        begin_value();
+        if (skipping_) return true;
+        fields_next_ = false;
+        next_role_ = Role::plain;
+        place(std::move(v));
+        end_value();
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        roles_.pop_back();
+        end_value();
+        return true;
+    }
+    // A value ended: when it was a whole top-level one, it is done with.
+    void end_value() {
+        if (!stack_.empty() || skipping_) return;
+        building_ = false;
+        if (target_ == Target::objects && level_ == 2) {
+            stager_.stage_top_object(element_, objects_index_++);
+            element_ = Json();
+        }
+        if (target_ == Target::objects && level_ == 1) has_objects = true;
+        dropped_ = Json();
+    }
+
+    SceneStager& stager_;
+    const char* begin_;
+    const char* read_to_;
+    int level_ = 0;         // containers of the scene's own open (its object, its objects)
+    bool building_ = false; // a value below them is being built
+    Target target_ = Target::whole;
+    Json element_;
+    Json dropped_;
+    std::size_t objects_index_ = 0;
+    std::vector<Json*> stack_;
+    std::vector<Role> roles_;
+    Json* slot_ = nullptr;
+    Role next_role_ = Role::plain;
+    bool fields_next_ = false;
+    int skipping_ = 0;
+    std::size_t skip_from_ = 0;
+};
+
+bool SceneStager::stage_scene_text(std::string_view text, const std::string& file, StagedScene& out) {
+    File f;
+    f.name = file;
+    f.text = text;
+    file_ = &f;
+    const std::size_t first = problems_.size();
+    SceneStream stream(*this, text);
+    if (!Json::sax_parse(stream.cursor(0), stream.cursor(text.size()), &stream, Json::input_format_t::json, true, true)) {
+        // Not JSON: that one problem, nothing of what was staged before it was found.
+        problems_.resize(first);
+        problems_.push_back(json_text_problem(file, stream.error));
+        file_ = nullptr;
+        return false;
+    }
+    if (stream.whole_read) {
+        file_ = nullptr;
+        stage_scene(stream.whole, file, out);
+        return true;
+    }
+    // The top level's problems come first, as in a whole read.
+    Problems of_objects(std::make_move_iterator(problems_.begin() + static_cast<std::ptrdiff_t>(first)),
+                        std::make_move_iterator(problems_.end()));
+    problems_.resize(first);
+    JsonLoc root;
+    std::sort(stream.unknown_keys.begin(), stream.unknown_keys.end());
+    stream.unknown_keys.erase(std::unique(stream.unknown_keys.begin(), stream.unknown_keys.end()), stream.unknown_keys.end());
+    static constexpr std::string_view scene_keys[] = {"name", "objects"};
+    for (const std::string& k : stream.unknown_keys)
+        problem(JsonLoc(root, k), fmt::format("unknown key '{}' (expected {})", k, key_list(scene_keys)));
+    if (stream.has_name) (void)field_io::read_string(stream.name, JsonLoc(root, "name"), *this, out.name);
+    if (stream.objects_keys > 1) problem(JsonLoc(root, "objects"), "\"objects\" is given more than once");
+    problems_.insert(problems_.end(), std::make_move_iterator(of_objects.begin()), std::make_move_iterator(of_objects.end()));
+    if (stream.has_objects && !stream.objects_listed)
+        problem(JsonLoc(root, "objects"), "expected a list of objects, got " + field_io::kind_of(stream.objects));
+    run_jobs(f);
+    out.roots = f.roots;
+    file_ = nullptr;
+    return true;
+}
+
+void SceneStager::stage_top_object(const Json& j, std::size_t index) {
+    const JsonLoc root;
+    const JsonLoc objects(root, "objects");
+    if (GameObject* o = stage_node(j, JsonLoc(objects, index), nullptr, 0)) file_->roots.push_back(o);
+}
+
 GameObject* SceneStager::stage_prefab(const std::string& name, const Json& doc, const std::string& file, GameObject* parent,
                                       int depth, const std::function<void(GameObject*)>& before_fields) {
-    File f{file, {}, {}, {}, false};
+    File f;
+    f.name = file;
     File* saved = file_;
     file_ = &f;
     stack_.push_back(name);
@@ -375,10 +672,13 @@ void SceneStager::stage_components(GameObject& o, const Json& j, const JsonLoc& 
         }
         if (e.contains("fields")) {
             JsonLoc fields_at(here, "fields");
-            if (!e["fields"].is_object())
-                problem(fields_at, "expected an object of field values, got " + field_io::kind_of(e["fields"]));
+            const Json& fields = e["fields"];
+            if (fields.is_binary())  // an object left in the streamed file's text
+                file_->jobs.push_back(Job{c, nullptr, static_cast<std::size_t>(fields.get_binary().subtype()), fields_at.pointer()});
+            else if (!fields.is_object())
+                problem(fields_at, "expected an object of field values, got " + field_io::kind_of(fields));
             else
-                file_->jobs.push_back(Job{c, &e["fields"], fields_at.pointer()});
+                file_->jobs.push_back(Job{c, &fields, 0, fields_at.pointer()});
         }
     }
 }
@@ -387,11 +687,19 @@ void SceneStager::run_jobs(File& f) {
     // Indices of one file's pass hold until its end: later files may add children.
     child_index_.clear();
     indexing_ = true;
+    Json piece;  // one component's fields from the text at a time
     for (const Job& job : f.jobs) {
         Component& c = *job.component;
         const ReflectedType* rt = Reflection::instance().find(c.type_info());
         JsonLoc root(job.where);
-        for (const auto& [key, value] : job.fields->items()) {
+        const Json* fields = job.fields;
+        if (!fields) {
+            // The stream has read this object already, so it parses; a failure is reported all the same.
+            const TextPiece& p = f.pieces[job.text_piece];
+            if (!parse_json_text(f.text.substr(p.begin, p.end - p.begin), f.name, piece, problems_)) continue;
+            fields = &piece;
+        }
+        for (const auto& [key, value] : fields->items()) {
             JsonLoc here(root, key);
             const FieldInfo* fi = rt ? rt->field(key) : nullptr;
             if (!fi) {

@@ -39,7 +39,14 @@ public:
     SceneStager(ContentLibrary& lib, Problems& problems, std::vector<std::shared_ptr<GameObject>>& world)
         : lib_(lib), problems_(problems), world_(world) {}
 
+    // A scene document read whole.
     void stage_scene(const Json& doc, const std::string& file, StagedScene& out);
+    // A scene file's text read as a stream: each top-level object is made into a document of its
+    // own, staged and dropped before the next is read, and the "fields" of components stay text
+    // until the fields pass parses them one at a time; so a load holds no whole document and its
+    // cost per object does not grow with the file. The same problems as a whole read, in the same
+    // order. False (with one problem) when the text is not JSON.
+    bool stage_scene_text(std::string_view text, const std::string& file, StagedScene& out);
 
     // One prefab document as a tree under `parent`; `before_fields` sees the root once the
     // structure stands (templates register themselves there, so that they may refer to themselves).
@@ -50,11 +57,18 @@ public:
     GameObject* prefab_template(const JsonLoc& at, std::string_view name) override;
 
 private:
+    friend class SceneStream;
     using Keys = std::span<const std::string_view>;
+    // Fields of one component, read once the file's structure stands: a value of a document, or
+    // (fields == nullptr) a piece of the file's text.
     struct Job {
         Component* component;
         const Json* fields;
+        std::size_t text_piece;
         std::string where;
+    };
+    struct TextPiece {
+        std::size_t begin, end;
     };
     // Objects by name below one parent (or at a file's top level): the first and how many.
     using NameIndex = std::unordered_map<std::string_view, std::pair<GameObject*, int>>;
@@ -64,6 +78,8 @@ private:
         std::vector<Job> jobs;
         NameIndex root_index;
         bool root_indexed = false;
+        std::string_view text;             // a streamed file's text
+        std::vector<TextPiece> pieces;     // and its components' fields in it
     };
     static constexpr std::size_t kIndexFrom = 8;  // fewer siblings are searched in place
 
@@ -93,6 +109,7 @@ private:
     [[nodiscard]] bool room_for_component(const JsonLoc& at);
     GameObject* make(GameObject* parent);
     GameObject* stage_node(const Json& j, const JsonLoc& at, GameObject* parent, int depth);
+    void stage_top_object(const Json& j, std::size_t index);
     GameObject* stage_instance(const Json& j, const JsonLoc& at, GameObject* parent, int depth);
     void stage_children(GameObject& o, const Json& j, const JsonLoc& at, int depth);
     void apply_props(GameObject& o, const Json& j, const JsonLoc& at);

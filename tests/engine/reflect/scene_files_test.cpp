@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/reflect/build_list.h"
 #include "engine/reflect/component_registration.h"
 #include "engine/reflect/scene_loader.h"
+#include "engine/reflect/scene_stager.h"
 #include "engine/reflect/validate.h"
 #include "support/engine_fixture.h"
 #include "test_components.h"
@@ -277,6 +282,77 @@ TEST_F(SceneFilesTest, StructureProblemsNameTheirPlace) {
         EXPECT_EQ(p[0].location, c.where) << c.text;
         EXPECT_NE(p[0].message.find(c.message), std::string::npos) << c.text << " -> " << p[0].message;
     }
+}
+
+// A scene file is read as a stream (its top-level objects one at a time, components' fields kept
+// as text until they are read): it must find what reading the whole document finds, in order.
+TEST_F(SceneFilesTest, AStreamedReadFindsWhatAWholeReadFinds) {
+    dir.prefab("Enemy", kEnemy);
+    auto whole_read = [&](const std::string& text, const std::string& file) {
+        Problems p;
+        Json doc;
+        if (!parse_json_text(text, file, doc, p)) return p;
+        std::vector<std::shared_ptr<GameObject>> world;
+        StagedScene out;
+        SceneStager(*lib, p, world).stage_scene(doc, file, out);
+        return p;
+    };
+    auto compare = [&](const std::string& text, const std::string& file) {
+        Problems streamed;
+        (void)lib->stage_scene_text(text, file, streamed);
+        Problems whole = whole_read(text, file);
+        std::vector<std::string> a, b;
+        for (const Problem& x : streamed) a.push_back(x.text());
+        std::set<std::string> seen;  // the loader drops repeated problems
+        for (const Problem& x : whole)
+            if (seen.insert(x.text()).second) b.push_back(x.text());
+        EXPECT_EQ(a, b) << file << ": " << text.substr(0, 300);
+    };
+    const char* cases[] = {
+        // fields with comments, a number just before a brace, nested objects and a key "fields" inside
+        R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"count": 3 /* c */, "nope": {"fields": 1}}}]}]})",
+        R"({"zeta": 1, "objects": [{"name": "A", "components": [{"fields": {"x": 1}, "type": "Counter"}]}], "alpha": [], "name": 4})",
+        R"({"name": "S", "objects": [{"prefab": "Enemy", "components": [{"type": "Counter", "fields": {"label": 5}}],
+            "overrides": {"Head": {"components": [{"type": "Counter", "fields": {"nolabel": "x"}}]}}}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"peer": "B"}}]}, {"name": "B"}, {"name": "B"}]})",
+        R"({"objects": [{"components": [{"type": "Counter", "fields": [1, 2]}, {"type": "Counter", "fields": "x"}]}]})",
+        R"({"objects": [{"components": {"type": "Counter", "fields": {"label": 1}}}], "objects2": 1})",
+        R"({"objects": 7, "name": "N"})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": 1}}]}, 5, {"name": "A"}], "name": [1]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": 1e999}}]}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": 1}}]}, {"nam)",
+        R"("just text")", R"([{"name": "A"}])", R"({})", "",
+    };
+    for (const char* c : cases) compare(c, "case.json");
+    // Every bad file and every kept fuzz input.
+    const char* src = std::getenv("VT_SOURCE_DIR");
+    const std::filesystem::path here = std::filesystem::path(src ? src : ".") / "tests/engine/reflect";
+    int files = 0;
+    for (const char* folder : {"bad/scenes", "fuzz_corpus"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(here / folder)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            compare(text.str(), e.path().string());
+            ++files;
+        }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(SceneFilesTest, FieldsLeftInTheTextAreReadAtTheirPlace) {
+    load_text(R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "fields": {"value": 4 /* the last before a brace */}}],
+         "children": [{"name": "Kid", "components": [{"type": "Probe", "fields": {"peer": "B", "value": 2}}]}]},
+        {"name": "B", "components": [{"fields": {"peer": "A/Kid", "value": 9}, "type": "Probe"}]}]})");
+    GameObject* a = engine.find("A");
+    GameObject* b = engine.find("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->get_component<Probe>()->value, 4);
+    Probe* kid = a->transform().find("Kid")->game_object().get_component<Probe>();
+    EXPECT_EQ(kid->value, 2);
+    EXPECT_EQ(kid->peer.get(), b->get_component<Probe>());
+    EXPECT_EQ(b->get_component<Probe>()->peer.get(), kid);
 }
 
 TEST_F(SceneFilesTest, DeepNestingIsRefusedNotOverflowed) {
