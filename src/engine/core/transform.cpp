@@ -16,8 +16,10 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 void Transform::mark_dirty() {
     // A dirty transform's descendants are always dirty too.
+    // A dirty transform's version was raised when it became dirty and has not been read since.
     if (dirty_) return;
     dirty_ = true;
+    ++pose_version_;
     for (Transform* c : children_) c->mark_dirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object in a hierarchy. Local values are stored; world values
 // are derived and cached until the transform or one of its parents changes.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
 
     const glm::mat4& local_to_world() const;
     glm::mat4 world_to_local() const;
+    // Raised whenever the world pose may have changed since it was last read (this transform's or
+    // a parent's local pose, or the parent itself): a reader that keeps the version it saw with
+    // what it read needs to read again only when the version differs.
+    std::uint32_t pose_version() const { return pose_version_; }
     glm::vec3 transform_point(const glm::vec3& p) const;
     glm::vec3 inverse_transform_point(const glm::vec3& p) const;
     glm::vec3 transform_direction(const glm::vec3& d) const;  // rotation only
@@ -101,6 +106,7 @@ private:
     mutable glm::mat4 world_{1.f};
     mutable glm::quat world_rotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty_ = true;
+    std::uint32_t pose_version_ = 0;
 };
 
 }  // namespace vt

@@ -88,6 +88,7 @@ private:
     int layer_ = 0;                   // the object's layer when last synchronised
     Vec3 scale_{1.f};                 // world scale the shape was built for
     glm::mat4 synced_{1.f};           // world matrix last given to the physics world
+    std::uint32_t synced_version_ = ~0u;  // the transform's pose version when last compared
     std::vector<Transform*> chain_;   // parents when last attached (to notice re-parenting)
 };
 

@@ -630,6 +630,12 @@ void PhysicsWorld::place_own_object(Collider& c) {
 void PhysicsWorld::sync_collider(Collider& c) {
     if (c.world_ != this) return;
     if (!c.inserted_) return;
+    const Transform& t = c.transform();
+    // A new parent or pose anywhere above raises the version, so an unchanged one on an unchanged
+    // layer means there is nothing to compare.
+    if (t.pose_version() == c.synced_version_ && c.game_object().layer() == c.layer_) return;
+    (void)t.local_to_world();  // read, so that any later change raises the version again
+    c.synced_version_ = t.pose_version();
     if (c.game_object().layer() != c.layer_ || !same_chain(c, c.chain_)) {
         reinsert(c);
         return;
@@ -661,18 +667,23 @@ void PhysicsWorld::sync_colliders() {
 void PhysicsWorld::sync_bodies(float step) {
     for (RigidBody* b : bodies_) {
         btRigidBody& rb = *b->body_;
-        Vec3 p = b->transform().position();
-        Quat q = b->transform().rotation();
-        if (p != b->synced_position_ || q != b->synced_rotation_) {
-            btTransform x = bt::pose(p, q);
-            rb.setWorldTransform(x);
-            if (!b->kinematic_) {
-                rb.setInterpolationWorldTransform(x);
-                rb.activate(true);
+        const Transform& t = b->transform();
+        if (t.pose_version() != b->synced_version_) {
+            // Moved by something other than the last step (reading keeps later changes visible).
+            Vec3 p = t.position();
+            Quat q = t.rotation();
+            b->synced_version_ = t.pose_version();
+            if (p != b->synced_position_ || q != b->synced_rotation_) {
+                btTransform x = bt::pose(p, q);
+                rb.setWorldTransform(x);
+                if (!b->kinematic_) {
+                    rb.setInterpolationWorldTransform(x);
+                    rb.activate(true);
+                }
+                bt_->world.updateSingleAabb(&rb);
+                b->synced_position_ = p;
+                b->synced_rotation_ = q;
             }
-            bt_->world.updateSingleAabb(&rb);
-            b->synced_position_ = p;
-            b->synced_rotation_ = q;
         }
         if (b->damping_step_ != step) b->apply_damping(step);
         b->step_velocity_ = to_vt(rb.getLinearVelocity());
@@ -690,6 +701,7 @@ void PhysicsWorld::write_back_bodies() {
         t.set_position_and_rotation(to_vt(x.getOrigin()), to_vt(x.getRotation()));
         b->synced_position_ = t.position();
         b->synced_rotation_ = t.rotation();
+        b->synced_version_ = t.pose_version();
         btVector3 w = rb.getAngularVelocity();
         float len = w.length();
         if (len > b->max_angular_velocity_) rb.setAngularVelocity(w * (b->max_angular_velocity_ / len));

@@ -119,6 +119,7 @@ private:
     PhysicsProxy proxy_;
     Vec3 synced_position_{0.f};
     Quat synced_rotation_{1.f, 0.f, 0.f, 0.f};
+    std::uint32_t synced_version_ = ~0u;  // the transform's pose version when last compared
     Vec3 step_velocity_{0.f};   // velocity before the current step, for collision records
     bool step_active_ = false;  // awake before the current step
     float damping_step_ = -1.f;

@@ -216,6 +216,31 @@ TEST_F(Bodies, CopiesOfAnObjectGetTheirOwnBodyAndColliders) {
     EXPECT_NEAR(mx.x - mn.x, 0.5f, 0.01f);
 }
 
+// The world copies only poses that changed since it last looked; every way of changing one must
+// still reach it: written twice between steps, through a parent, on a body the last step moved.
+TEST_F(Bodies, EveryChangedPoseReachesTheWorld) {
+    GameObject& holder = engine.create_object("Holder");
+    GameObject& wall = box("Wall", Vec3(0.f, 0.f, 5.f));
+    wall.transform().set_parent(&holder.transform());
+    GameObject& falling = box("Falling", Vec3(20.f, 10.f, 0.f));
+    body_on(falling);
+    steps(3);
+    RaycastHit hit;
+    ASSERT_TRUE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    // The holder moves twice before the next step (the second time its child is already out of date).
+    holder.transform().set_position(Vec3(0.f, 3.f, 0.f));
+    holder.transform().set_position(Vec3(10.f, 0.f, 0.f));
+    steps(1);
+    EXPECT_FALSE(queries().raycast(Vec3(0.f), Vec3(0.f, 0.f, 1.f), hit));
+    ASSERT_TRUE(queries().raycast(Vec3(10.f, 0.f, 0.f), Vec3(0.f, 0.f, 1.f), hit));
+    EXPECT_EQ(&hit.collider->game_object(), &wall);
+    // A falling body put back up twice by a script between steps starts again from the last place.
+    falling.transform().set_position(Vec3(20.f, 30.f, 0.f));
+    falling.transform().set_position(Vec3(20.f, 50.f, 0.f));
+    steps(1);
+    EXPECT_GT(falling.transform().position().y, 49.f);
+}
+
 TEST_F(Bodies, GravityIsTheWorldsAndCanBeSwitchedOffPerBody) {
     GameObject& a = ball("A", Vec3(0.f, 10.f, 0.f));
     GameObject& b = ball("B", Vec3(5.f, 10.f, 0.f));
