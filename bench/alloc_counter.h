@@ -6,4 +6,9 @@
 
 namespace vt {
 std::uint64_t allocation_count();
+// While on, every counted allocation writes its call stack to stderr (to find what a steady frame
+// allocates: turn it on after the warm-up). Off by default.
+void trace_allocations(bool on);
+// Whether VT_ALLOC_TRACE is set in the environment (benchmarks then trace their measured part).
+bool allocation_trace_wanted();
 }

@@ -24,6 +24,7 @@
 #include "engine/reflect/build_list.h"
 #include "engine/render/camera.h"
 #include "engine/storage/store.h"
+#include "framework/combat/object_pool.h"
 #include "framework/input_state.h"
 #include "framework/look_controller.h"
 #include "framework/player_agent.h"
@@ -71,6 +72,10 @@ public:
         enemies_ = static_cast<int>(vt::ai().agents().size());
         // Warm up: paths planned, the gun out and firing, pools, lists and the crowd at their working size.
         for (int i = 0; i < 600; ++i) frame();
+        // ... and on until the marks (which stay until the pool takes its oldest for a new one)
+        // fill their entry: the pool then says once that it is at its cap and reuses from there.
+        for (int i = 0; i < 20'000 && !marks_at_their_cap(); ++i) frame();
+        for (int i = 0; i < 60; ++i) frame();
         ready_ = gun() != nullptr;
     }
 
@@ -95,6 +100,19 @@ public:
     }
 
 private:
+    // Whether every pool entry whose copies stay out until reused, and that is in use, has all
+    // its copies out.
+    static bool marks_at_their_cap() {
+        const vt::ObjectPool* pool = vt::ObjectPool::Instance();
+        if (!pool) return true;
+        for (std::size_t i = 0; i < pool->objRegistry.size(); ++i) {
+            const vt::ObjectPool::PoolEntry& e = pool->objRegistry[i];
+            const int index = static_cast<int>(i);
+            if (e.lifetime == 0 && pool->in_use(index) > 0 && pool->in_use(index) < e.maxCount) return false;
+        }
+        return true;
+    }
+
     // Every live enemy copied `multiple` - 1 times around itself, on the navigation mesh.
     void copy_enemies(int multiple) {
         if (multiple <= 1) return;
@@ -153,6 +171,7 @@ void BM_BusiestMap(benchmark::State& state) {
     std::uint64_t allocs = 0;
     const long shots = map.shots();
     const double damage = map.damage();
+    vt::trace_allocations(vt::allocation_trace_wanted());
     for (auto _ : state) {
         const std::uint64_t before = vt::allocation_count();
         const auto start = std::chrono::steady_clock::now();
@@ -161,6 +180,7 @@ void BM_BusiestMap(benchmark::State& state) {
         allocs += vt::allocation_count() - before;
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    vt::trace_allocations(false);
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["enemies"] = map.enemies();

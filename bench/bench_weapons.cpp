@@ -145,11 +145,13 @@ void player_frame(benchmark::State& state, Play play) {
     }
     const int clip = range.clip();
     std::uint64_t allocs = 0;
+    vt::trace_allocations(vt::allocation_trace_wanted());
     for (auto _ : state) {
         const std::uint64_t before = vt::allocation_count();
         range.frame();
         allocs += vt::allocation_count() - before;
     }
+    vt::trace_allocations(false);
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["shots_per_frame"] =
         benchmark::Counter(static_cast<double>(clip - range.clip()) / static_cast<double>(state.iterations()));

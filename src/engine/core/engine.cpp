@@ -83,6 +83,7 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     g_current = this;
     impl_->scratch_objects.reserve(16);
     impl_->scratch_components.reserve(16);
+    refresh_stack_.reserve(256);
     active_ = std::make_unique<Scene>("Untitled", -1);
     persistent_ = std::make_unique<Scene>("Survivors", -1);
 }
@@ -215,8 +216,14 @@ void Engine::refresh_hierarchy(GameObject& object) {
         else
             deactivate(object);
     }
-    std::vector<Transform*> children = object.transform_->children();
-    for (Transform* c : children) refresh_hierarchy(c->game_object());
+    // The children as they are now (a callback may change the list); read by index, since the
+    // walks of the children's children add to the same list.
+    const auto& children = object.transform_->children();
+    const std::size_t from = refresh_stack_.size();
+    refresh_stack_.insert(refresh_stack_.end(), children.begin(), children.end());
+    const std::size_t to = refresh_stack_.size();
+    for (std::size_t i = from; i < to; ++i) refresh_hierarchy(refresh_stack_[i]->game_object());
+    refresh_stack_.resize(from);
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {

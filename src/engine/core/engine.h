@@ -123,6 +123,9 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* building_scene_ = nullptr;
     int building_ = 0;
+    // The children being walked by refresh_hierarchy, every level's after its parent's: the list
+    // keeps its room, so that switching objects on and off in play allocates nothing.
+    std::vector<Transform*> refresh_stack_;
     bool quit_requested_ = false;
     Engine* previous_ = nullptr;
     static inline std::uint64_t findable_version_ = 0;

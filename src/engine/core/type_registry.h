@@ -85,7 +85,10 @@ TypeInfo& TypeRegistry::ensure() {
     }
     if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) {
         info.clone = [](const Component& c) -> std::shared_ptr<Component> {
-            return std::make_shared<T>(static_cast<const T&>(c));
+            auto copy = std::make_shared<T>(static_cast<const T&>(c));
+            // A type may prepare a fresh copy (take the room it needs before it first plays).
+            if constexpr (requires { copy->copied(); }) copy->copied();
+            return copy;
         };
     }
     return info;

@@ -44,9 +44,14 @@ void ParticleSystem::emit(int count) {
     spawn(count);
 }
 
-void ParticleSystem::spawn(int count) {
+void ParticleSystem::reserve_particles() {
     const auto cap = static_cast<std::size_t>(std::clamp(max_particles, 0, kMaxParticles));
     if (particles_.capacity() < cap) particles_.reserve(cap);
+}
+
+void ParticleSystem::spawn(int count) {
+    reserve_particles();  // max_particles may have been raised since
+    const auto cap = static_cast<std::size_t>(std::clamp(max_particles, 0, kMaxParticles));
     const Transform& t = transform();
     const Vec3 origin = t.position();
     const Quat rotation = t.rotation();
@@ -102,6 +107,9 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::on_enable() {
+    // Room for all its particles now, not at a first burst in play (a pooled effect may be enabled
+    // long before it first emits).
+    reserve_particles();
     render_system().particles_.add(*this, render_slot_);
     if (play_on_awake) play();
 }

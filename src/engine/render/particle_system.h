@@ -75,6 +75,8 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+    // A fresh copy (a pool's effect made at load) takes the room for its particles now.
+    void copied() { reserve_particles(); }
 
     BOOST_DESCRIBE_CLASS(ParticleSystem, (),
                          (duration, looping, play_on_awake, start_lifetime, start_speed, start_size, start_color,
@@ -86,6 +88,7 @@ public:
 private:
     friend class RenderList<ParticleSystem>;
     RenderSlot render_slot_;
+    void reserve_particles();
     void spawn(int count);
 
     std::vector<Particle> particles_;

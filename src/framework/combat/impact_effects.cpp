@@ -56,12 +56,12 @@ void ImpactEffects::PlayImpactEffects(const Collider* hitcol, const Vec3& hitPoi
 
 namespace {
 
-// The marks an object takes before its child list has to grow; it grows by as much again.
+// The marks an object takes before its child list has to grow.
 constexpr std::size_t kMarkRoom = 16;
 
-void make_room_for_marks(Transform& t) {
+void make_room_for_marks(Transform& t, std::size_t marks = kMarkRoom) {
     const std::size_t n = t.children().size();
-    if (t.children().capacity() <= n) t.reserve_children(n + kMarkRoom);
+    if (t.children().capacity() <= n) t.reserve_children(n + marks);
 }
 
 }  // namespace
@@ -91,7 +91,10 @@ void ImpactEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
     GameObject* mark = pool->SpawnPooledObj(s.markPoolIndex, hit.point + hit.normal * markOffset, facing);
     if (!mark) return;
     if (Transform* onto = hit.transform()) {
-        make_room_for_marks(*onto);
+        // A full list grows once, by all the marks there can be (past its cap the pool moves its
+        // oldest mark away), so that no object's list grows twice in play.
+        const auto cap = static_cast<std::size_t>(std::max(0, pool->objRegistry[static_cast<std::size_t>(s.markPoolIndex)].maxCount));
+        make_room_for_marks(*onto, std::max(kMarkRoom, cap));
         mark->transform().set_parent(onto, true);
     }
 }

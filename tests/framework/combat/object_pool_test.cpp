@@ -6,6 +6,8 @@
 #include "alloc_counter.h"
 #include "combat_fixture.h"
 #include "engine/core/log.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
 using namespace vt;
@@ -161,4 +163,33 @@ TEST_F(ObjectPoolTest, WarmSpawnsAndReturnsDoNotAllocate) {
     const auto before = allocation_count();
     for (int i = 0; i < 10; ++i) cycle();
     EXPECT_EQ(allocation_count() - before, 0u);
+}
+
+// A copy's first spawn may come long after the load (an effect that plays only on some surface):
+// switching its tree on and its particles' first emission then allocate nothing either.
+TEST_F(ObjectPoolTest, CopiesFirstSpawnedAfterTheLoadAllocateNothing) {
+    load_with_pool([](Engine& e) {
+        (void)render_system();  // as in any map, which draws something from its load on
+        GameObject& fx = make_template(e, "Sparks", false);
+        auto* sparks = e.create_object("Glow", &fx.transform()).add_component<ParticleSystem>();
+        sparks->max_particles = 50;
+        sparks->rate_over_time = 600;
+        return std::vector{entry(fx, 12, 12, 0, false)};  // out until returned: each spawn a fresh copy
+    });
+    frames(2);
+    std::vector<GameObject*> spawned;
+    spawned.reserve(12);
+    const auto before = allocation_count();
+    trace_allocations(allocation_trace_wanted());
+    for (int i = 0; i < 12; ++i) {
+        spawned.push_back(pool->SpawnPooledObj(0, Vec3(float(i), 0, 0), kIdentity));
+        frames(1);
+    }
+    frames(2);
+    trace_allocations(false);
+    EXPECT_EQ(allocation_count() - before, 0u);
+    for (GameObject* fx : spawned) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_GT(fx->get_component_in_children<ParticleSystem>()->particle_count(), 0);  // they did emit
+    }
 }
