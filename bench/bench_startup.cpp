@@ -1,0 +1,86 @@
+// Peak memory of starting the game, against the process floor: `vantage --help` and the first
+// headless frame, each as a fresh process beside a program that loads the same shared libraries
+// and returns at once (vantage-floor). Peaks are the child's maximum resident set; the counters
+// give each command's peak and how far above the floor it stands (medians of the iterations).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path next_to_me(const char* name) {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / name;
+}
+
+// The peak resident set of one run of the command in KiB; -1 when it did not run cleanly.
+long peak_kib(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
+double median_mib(std::vector<long> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : static_cast<double>(v[v.size() / 2]) / 1024.0;
+}
+
+enum Run { floor_only, help, first_frame };
+
+void BM_StartupPeakMemory(benchmark::State& state) {
+    const std::string floor = next_to_me("vantage-floor").string(), game = next_to_me("vantage").string();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vt-bench-startup";
+    std::vector<std::string> command;
+    switch (static_cast<Run>(state.range(0))) {
+        case floor_only: command = {floor}; break;
+        case help: command = {game, "--help"}; break;
+        case first_frame: command = {game, "--headless", "--frames", "1", "--data-dir", data.string()}; break;
+    }
+    std::vector<long> peaks, floors;
+    for (auto _ : state) {
+        const long peak = peak_kib(command), base = peak_kib({floor});
+        if (peak < 0 || base < 0) {
+            state.SkipWithError("a command did not run cleanly (build vantage and vantage-floor)");
+            break;
+        }
+        peaks.push_back(peak);
+        floors.push_back(base);
+    }
+    std::filesystem::remove_all(data);
+    state.counters["peak_MiB"] = median_mib(peaks);
+    state.counters["floor_MiB"] = median_mib(floors);
+    state.counters["above_floor_MiB"] = median_mib(peaks) - median_mib(floors);
+}
+BENCHMARK(BM_StartupPeakMemory)
+    ->ArgName("floor0_help1_frame2")
+    ->Arg(floor_only)
+    ->Arg(help)
+    ->Arg(first_frame)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
