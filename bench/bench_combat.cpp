@@ -74,7 +74,9 @@ vt::ObjectPool& make_pool(vt::Engine& e, std::vector<vt::ObjectPool::PoolEntry> 
 template <class Body>
 void count_allocations(benchmark::State& state, Body&& body) {
     const std::uint64_t before = vt::allocation_count();
+    vt::trace_allocations(vt::allocation_trace_wanted());
     for (auto _ : state) body();
+    vt::trace_allocations(false);
     const double allocs = static_cast<double>(vt::allocation_count() - before);
     state.counters["allocs_per_iteration"] = allocs / static_cast<double>(state.iterations());
 }

@@ -1,15 +1,11 @@
 // Peak memory of starting the game, against the process floor: `vantage --help` and the first
-// headless frame, each as a fresh process beside a program that loads the same shared libraries
-// and returns at once (vantage-floor). Peaks are the child's maximum resident set; the counters
+// headless frame, each as a fresh process (started by vantage-peak) beside a program that loads
+// the same shared libraries and returns at once (vantage-floor). Peaks are the child's maximum resident set; the counters
 // give each command's peak and how far above the floor it stands (medians of the iterations).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,26 +18,16 @@ std::filesystem::path next_to_me(const char* name) {
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / name;
 }
 
-// The peak resident set of one run of the command in KiB; -1 when it did not run cleanly.
+// The peak resident set of one run of the command in KiB, measured by vantage-peak; -1 when it did
+// not run cleanly.
 long peak_kib(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, 1);
-            dup2(null, 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+    std::string line = next_to_me("vantage-peak").string();
+    for (const std::string& a : command) line += " '" + a + "'";
+    FILE* p = popen(line.c_str(), "r");
+    if (!p) return -1;
+    long kib = -1;
+    if (std::fscanf(p, "%ld", &kib) != 1) kib = -1;
+    return pclose(p) == 0 ? kib : -1;
 }
 
 double median_mib(std::vector<long> v) {

@@ -58,6 +58,7 @@ ContactTracker::ContactTracker(PhysicsWorld& world) : world_(world) {
     events_.reserve(kPairs);
     records_.push_back(std::make_unique<Collision>());
     records_.back()->contacts.reserve(64);
+    removal_exits_.emplace_back().reserve(64);
 }
 
 ContactTracker::~ContactTracker() = default;
@@ -207,7 +208,12 @@ ContactTracker::Pair* ContactTracker::find(std::uint64_t key, bool trigger) {
 }
 
 void ContactTracker::collider_removed(Collider& c, bool announce) {
-    if (removal_exits_.size() <= removal_depth_) removal_exits_.emplace_back();
+    if (removal_exits_.size() <= removal_depth_) {
+        // Room for the exits of a collider in many contacts at once (a shell in a heap of them),
+        // so that removing one does not grow the list in play.
+        removal_exits_.emplace_back();
+        removal_exits_.back().reserve(64);
+    }
     std::vector<Event>& exits = removal_exits_[removal_depth_];
     exits.clear();
     std::size_t w = 0;

@@ -67,6 +67,7 @@ void make_room_for_marks(Transform& t, std::size_t marks = kMarkRoom) {
 }  // namespace
 
 void ImpactEffects::start() {
+    overlap_.reserve(32);  // the water test's overlaps, kept between shots
     // A mark goes into the child list of what it struck: room made now, at load, keeps that from
     // growing a list in play.
     std::vector<Collider*> colliders;
