@@ -3,6 +3,7 @@
 // scheduler (scheduler.h). One engine is the current one at a time (tests make their own);
 // `engine()` reaches it.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -150,9 +151,9 @@ T* Engine::system() const {
 
 template <class T>
 void Engine::find_objects_of_type(std::vector<T*>& out, bool include_inactive) const {
-    std::vector<Scene*> scenes;
-    loaded_scenes(scenes);
-    for (Scene* s : scenes)
+    // The loaded scenes (see loaded_scenes) named without a list, so that a search into a list
+    // that keeps its storage allocates nothing.
+    for (Scene* s : {active_.get(), persistent_.get()})
         for (const auto& o : s->objects())
             if ((include_inactive || o->active_in_hierarchy()) && !o->destroy_pending()) {
                 for (const auto& c : o->components())
@@ -162,12 +163,9 @@ void Engine::find_objects_of_type(std::vector<T*>& out, bool include_inactive) c
 
 template <class T>
 T* Engine::find_object_of_type(bool include_inactive) const {
-    // Scene singletons search on every call while their scene has none: the list of scenes keeps
-    // its storage so that such a search allocates nothing.
-    static thread_local std::vector<Scene*> scenes;
-    scenes.clear();
-    loaded_scenes(scenes);
-    for (Scene* s : scenes)
+    // Scene singletons search on every call while their scene has none: such a search allocates
+    // nothing.
+    for (Scene* s : {active_.get(), persistent_.get()})
         for (const auto& o : s->objects())
             if ((include_inactive || o->active_in_hierarchy()) && !o->destroy_pending())
                 for (const auto& c : o->components())

@@ -71,7 +71,7 @@ private:
     Assets assets_;
     RenderList<Camera> cameras_{8};
     RenderList<Renderer> renderers_{256};
-    RenderList<Light> lights_{16};
+    RenderList<Light> lights_{256};  // room for a muzzle light on every enemy of a crowded map
     RenderList<ParticleSystem> particles_{32};
     Camera* current_ = nullptr;
 };
