@@ -50,7 +50,40 @@ void AiHealth::Damage(float amount) {
     die();
 }
 
-void AiHealth::TakeDamage(const DamageInfo& hit) { DamageWithForce(hit.amount, hit.direction, 1.0f); }
+void AiHealth::TakeDamage(const DamageInfo& hit) {
+    const bool throws = hit.explosion && hit.blast_throw > 0.0f && hit.blast_radius > 0.0f;
+    if (throws) {
+        run_.blast = hit;
+        run_.blast.attacker = nullptr;
+        run_.blast_frame = time().frame_count();
+        if (run_.dead) {
+            throw_body(hit);
+            return;
+        }
+    }
+    DamageWithForce(hit.amount, hit.direction, 1.0f);
+}
+
+void AiHealth::throw_body(const DamageInfo& b) {
+    if (AiRagdoll* body = get_component<AiRagdoll>(); body && body->fallen()) {
+        body->blast(b.attacker_position, b.blast_radius, b.blast_throw, b.blast_lift);
+        return;
+    }
+    if (!ragdoll) return;
+    // Loose hit boxes: each takes the speed its own distance gives.
+    std::vector<AiHitBox*> boxes;
+    game_object().get_components_in_children(boxes);
+    for (AiHitBox* box : boxes) {
+        RigidBody* rb = box->game_object().get_component<RigidBody>();
+        if (!rb || rb->is_kinematic()) continue;
+        Vec3 away = rb->position() - b.attacker_position;
+        const float d = glm::length(away);
+        const float falloff = 1.0f - std::clamp(d / b.blast_radius, 0.0f, 1.0f);
+        if (falloff <= 0.0f) continue;
+        away = normalized(normalized(away) + Vec3(0.0f, b.blast_lift, 0.0f));
+        rb->add_force(away * (b.blast_throw * falloff * rb->mass()), ForceMode::impulse);
+    }
+}
 
 void AiHealth::DamageWithForce(float amount, const Vec3& direction, float force) {
     if (run_.dead) return;
@@ -83,11 +116,14 @@ void AiHealth::die() {
     if (NavAgent* nav = get_component<NavAgent>()) nav->set_enabled(false);
     if (ragdoll) {
         fall_apart();
+        if (run_.blast_frame == time().frame_count()) throw_body(run_.blast);
     } else {
         if (AiRagdoll* body = get_component<AiRagdoll>(); body && body->is_active_and_enabled()) {
             const AiHooks& hooks = ai().hooks;
-            if (!hooks.ragdoll_deaths || hooks.ragdoll_deaths())
-                body->fall(run_.push, run_.push_placed ? &run_.push_at : nullptr);
+            if ((!hooks.ragdoll_deaths || hooks.ragdoll_deaths()) &&
+                body->fall(run_.push, run_.push_placed ? &run_.push_at : nullptr) &&
+                run_.blast_frame == time().frame_count())
+                throw_body(run_.blast);
         }
         if (AnimationController* a = animator.get(); a && a->game_object().active_in_hierarchy()) {
             // A body frozen in its pose (the still missions' finish) falls once it dies.

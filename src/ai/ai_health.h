@@ -53,7 +53,9 @@ public:
     // ends the episode after its own length). Does nothing while the enemy lives.
     void StartSlowMotionDeath();
 
-    // A blow from the world (an explosion, an arrow): plain damage, with the blow's push.
+    // A blow from the world (an explosion, an arrow): plain damage, with the blow's push; a blast
+    // that kills the enemy, or reaches its body already fallen as a ragdoll, throws the body away
+    // from its centre (harder the nearer).
     void TakeDamage(const DamageInfo& hit) override;
 
     void start() override;
@@ -66,6 +68,7 @@ public:
 private:
     void die();
     void fall_apart();
+    void throw_body(const DamageInfo& blast);
 
     float hit_points_ = 100.0f;
     // Run-time state; a copied enemy starts alive.
@@ -78,6 +81,8 @@ private:
         Vec3 push_at{0.0f};
         bool push_placed = false;  // push_at holds where the push struck
         std::int64_t push_frame = -1;
+        DamageInfo blast;  // the last blast with a throw, for a death in the same frame
+        std::int64_t blast_frame = -1;
     };
     Run run_;
 };

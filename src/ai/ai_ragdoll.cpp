@@ -259,6 +259,10 @@ void AiRagdoll::push(const Vec3& push_by, const Vec3& at) {
     physics_world().ragdolls().push(run_.ragdoll, push_by * pushScale, at);
 }
 
+void AiRagdoll::blast(const Vec3& centre, float radius, float speed, float lift) {
+    if (run_.ragdoll >= 0) physics_world().ragdolls().blast(run_.ragdoll, centre, radius, speed, lift);
+}
+
 void AiRagdoll::drive() {
     SkinnedPose* p = pose.get();
     if (!p || !run_.layout || !p->bones_held()) return;

@@ -40,6 +40,8 @@ public:
     bool fall(const Vec3& push, const Vec3* at);
     // A later blow on the fallen body, in the same units.
     void push(const Vec3& push, const Vec3& at);
+    // A blast's throw of the fallen body (see RagdollPool::blast): metres a second at the centre.
+    void blast(const Vec3& centre, float radius, float speed, float lift);
     bool fallen() const { return run_.ragdoll >= 0; }
     // The ragdoll lent from the pool (-1 before the fall and once it went back).
     int ragdoll() const { return run_.ragdoll; }

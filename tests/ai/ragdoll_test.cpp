@@ -24,6 +24,7 @@
 #include "engine/physics/ragdoll_pool.h"
 #include "engine/reflect/scene_loader.h"
 #include "engine/render/model_data.h"
+#include "framework/combat/explosion.h"
 
 using namespace vt;
 
@@ -193,6 +194,47 @@ TEST_F(Ragdoll, TheBlowThrowsTheBodyTheWayItWasHit) {
         const Vec3 d = fallen - fallen_back;
         EXPECT_GT(glm::dot(d, c.direction), 0.4f) << "the body fell " << d.x << ", " << d.z << " further with the blow";
     }
+}
+
+TEST_F(Ragdoll, ABlastThrowsTheBodyItKillsAndTheBodiesLyingAwayFromItsCentre) {
+    // A grenade's blast 1.5 m to the figure's left (x), low on the ground; where the chest is 1 s on.
+    ExplosionFields grenade;
+    grenade.explosionDamage = 1000;
+    grenade.explosionRadius = 6;
+    const Vec3 centre(-1.5f, 0.2f, 0.f);
+    const auto thrown = [&](float speed, bool lying) {
+        std::vector<Figure> fig = make("Rifleman");
+        EXPECT_EQ(fig.size(), 1u);
+        if (fig.empty()) return Vec3(0.f);
+        Figure& f = fig[0];
+        frames(5);
+        if (lying) {
+            f.health->Damage(1000.f);  // falls where it stands, no push
+            frames(90);
+        }
+        const Vec3 chest = bone_at(f, "Chest");
+        grenade.bodyThrow = speed;
+        EXPECT_EQ(combat::explode(grenade, centre, nullptr, true).damaged, 1);
+        EXPECT_TRUE(f.ragdoll->fallen());
+        frames(30);
+        return bone_at(f, "Chest") - chest;
+    };
+    for (const bool lying : {false, true}) {
+        SCOPED_TRACE(lying ? "a body lying" : "a standing figure killed");
+        const Vec3 still = thrown(0.f, lying);
+        const Vec3 moved = thrown(9.f, lying);
+        EXPECT_GT(moved.x - still.x, 1.0f) << "thrown " << moved.x << " m along the blast (" << still.x << " without)";
+        EXPECT_LT(std::abs(moved.z - still.z), 0.5f * (moved.x - still.x)) << "away from the centre, not sideways";
+    }
+    // The throw needs a fallen body:
+    // at low quality (the death clip) the blast kills without a throw and nothing breaks.
+    ai().hooks.ragdoll_deaths = [] { return false; };
+    std::vector<Figure> fig = make("Rifleman");
+    ASSERT_EQ(fig.size(), 1u);
+    frames(5);
+    combat::explode(grenade, centre, nullptr, true);
+    EXPECT_TRUE(fig[0].health->dead());
+    EXPECT_FALSE(fig[0].ragdoll->fallen());
 }
 
 TEST_F(Ragdoll, ThePoolLendsTheOldestBodyAgainWithoutTouchingTheHeapAndTheOldBodyStaysWhereItLies) {

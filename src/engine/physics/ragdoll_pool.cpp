@@ -294,6 +294,27 @@ void RagdollPool::push(int ragdoll, const Vec3& impulse, const Vec3& at) {
     b.applyImpulse(to_bt(impulse), to_bt(at) - b.getWorldTransform().getOrigin());
 }
 
+void RagdollPool::blast(int ragdoll, const Vec3& centre, float radius, float speed, float lift) {
+    Slot* s = held(ragdoll);
+    if (!s || !finite(centre) || !std::isfinite(radius) || !std::isfinite(speed) || !std::isfinite(lift) ||
+        radius <= 0.f || speed <= 0.f)
+        return;
+    for (auto& body : s->bodies) {
+        const btVector3 at = body->getWorldTransform().getOrigin();
+        btVector3 away = at - to_bt(centre);
+        const float d = away.length();
+        const float falloff = 1.f - std::clamp(d / radius, 0.f, 1.f);
+        if (falloff <= 0.f) continue;
+        // Straight up from a blast under the part.
+        away = d > 1e-4f ? away / d : btVector3(0, 1, 0);
+        away += btVector3(0, lift, 0);
+        away.normalize();
+        body->activate(true);
+        body->setLinearVelocity(body->getLinearVelocity() + away * (speed * falloff));
+    }
+    s->quiet = 0;
+}
+
 void RagdollPool::step_finished(float step) {
     for (auto& s : slots_) {
         if (!s->owner) continue;

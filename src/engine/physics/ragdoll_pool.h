@@ -108,6 +108,11 @@ public:
     Vec3 angular_velocity(int ragdoll, RagdollPart part) const;
     // An impulse (newton-seconds) at a point of the world, on the part nearest to it; wakes it.
     void push(int ragdoll, const Vec3& impulse, const Vec3& at);
+    // A blast at `centre` reaching `radius`: every part is given a speed away from the centre
+    // (tilted up by `lift`), `speed` metres a second at the centre falling linearly to 0 at the
+    // radius by the part's own distance, so the near side of the body is thrown harder and the
+    // body turns; wakes it. Nothing for values that are not finite or a radius not above 0.
+    void blast(int ragdoll, const Vec3& centre, float radius, float speed, float lift);
     // Every part of the ragdoll is asleep.
     bool asleep(int ragdoll) const;
 

@@ -26,6 +26,11 @@ struct DamageInfo {
     GameObject* attacker = nullptr;  // valid during the call only
     bool by_player = false;
     bool explosion = false;
+    // A blast's throw of a body it kills or finds lying (`attacker_position` is the centre): the
+    // speed at the centre, falling linearly to 0 at the radius, tilted up by the lift.
+    float blast_radius = 0;
+    float blast_throw = 0;
+    float blast_lift = 0;
 };
 
 class Damageable {

@@ -150,6 +150,9 @@ BlastReport explode(const ExplosionFields& s, const Vec3& centre, GameObject* so
     info.attacker = source;
     info.by_player = by_player;
     info.explosion = true;
+    info.blast_radius = s.explosionRadius;
+    info.blast_throw = std::isfinite(s.bodyThrow) ? std::max(s.bodyThrow, 0.f) : 0.f;
+    info.blast_lift = std::isfinite(s.upwardLift) ? s.upwardLift : 0.f;
     for (const auto& [receiver, blow] : receivers.list) {
         if (!finite_damage(blow.amount)) continue;
         info.amount = blow.amount;

@@ -1,6 +1,6 @@
 #pragma once
 // One blast: damage with a linear falloff to everything that takes damage within a radius and is
-// not behind cover, a push on the bodies around, and the pooled effect of the blast (its particles
+// not behind cover, a push on the bodies around, a throw of the fallen bodies it reaches, and the pooled effect of the blast (its particles
 // and sound). Grenades, explosive props and mines share it, and their designer settings.
 //
 // Reached are: the player's body, every Damageable (once per area receiver, so an NPC once however
@@ -23,11 +23,13 @@ struct ExplosionFields {
     float explosionRadius = 6;
     float explosionForce = 12;     // impulse at the centre, falling like the damage
     float upwardLift = 0.5f;       // extra upward part of the push direction
+    float bodyThrow = 9;           // m/s given to a body it kills or finds lying, at the centre; falls like the damage
     LayerMask blockingMask{0xFFFFFFFFu};
     std::int32_t explosionPoolIndex = -1;  // the pooled blast effect; -1: none
 };
 BOOST_DESCRIBE_STRUCT(ExplosionFields, (),
-                      (explosionDamage, explosionRadius, explosionForce, upwardLift, blockingMask, explosionPoolIndex))
+                      (explosionDamage, explosionRadius, explosionForce, upwardLift, bodyThrow, blockingMask,
+                       explosionPoolIndex))
 
 namespace combat {
 
