@@ -334,6 +334,21 @@ def land(surface=None):
     return trim_silence(place(footstep(first, seed, 1.5), footstep(second, seed + 1, 1.2), 0.02, 0.6))
 
 
+def body_fall(seed=105):
+    # A body coming down on the ground: a deep, soft thump of the torso (no ring: flesh and cloth),
+    # the gear on it rattling just after, and a short scrape of cloth as it settles.
+    n = 0.7
+    thump = sweep(n, 95, 48, 0.08) * decay(n, 0.07, attack=0.003)
+    thud = lowpass(noise(n, seed), 420) * decay(n, 0.05, attack=0.002)
+    gear = bandpass(noise(0.12, seed + 1), 2400, 1.5) * decay(0.12, 0.025)
+    cloth = bandpass(noise(0.3, seed + 2), 1100, 0.7) * np.sin(math.pi * seconds(0.3) / 0.3) ** 2
+    dry = place(silence(n), thump, 0, 1.0)
+    dry = place(dry, thud, 0, 1.4)
+    dry = place(dry, gear, 0.035, 0.25)
+    dry = place(dry, cloth, 0.06, 0.18)
+    return trim_silence(room(soft_clip(dry, 1.4), 20, 20, -14, 0, 0.25))
+
+
 def world_sounds():
     out = {}
     for s in SURFACES:
@@ -351,6 +366,7 @@ def world_sounds():
     out["tally"] = tally()
     out["jump"] = jump()
     out["land"] = land()
+    out["body_fall"] = body_fall()
     return out
 
 
@@ -410,6 +426,13 @@ def soldier_pain(seed=511):
     return trim_silence(v)
 
 
+def soldier_grunt(seed=515):
+    # The breath knocked out by a hit: a short, low, closed grunt, shorter and softer than the cry.
+    n = 0.22
+    v = voice(n, lambda t: 150 - 120 * t, UH, seed, rough=0.1, breath=0.7) * envelope(n, 0.008, 0.12)
+    return trim_silence(v)
+
+
 def soldier_death(seed=521):
     n = 0.9
     v = voice(n, lambda t: 210 * np.exp(-t / 0.5) + 70, OH, seed, rough=0.08, breath=0.5) * envelope(n, 0.02, 0.5)
@@ -426,6 +449,15 @@ def zombie_lunge(seed=541):
     n = 0.6
     v = voice(n, lambda t: 120 + 160 * t, AH, seed, rough=0.3, breath=0.9) * envelope(n, 0.03, 0.15)
     return trim_silence(soft_clip(v / np.max(np.abs(v)) * 2, 2))
+
+
+def zombie_snarl(seed=545):
+    # The leap's snarl: a rasping intake that breaks into a rough, rising growl.
+    n = 0.75
+    rasp = bandpass(noise(0.18, seed + 3), 1800, 0.6) * np.sin(math.pi * seconds(0.18) / 0.18) ** 2
+    v = voice(0.6, lambda t: 95 + 140 * t - 60 * t * t, AH, seed, rough=0.45, breath=1.0) * envelope(0.6, 0.02, 0.2)
+    v = soft_clip(v / np.max(np.abs(v)) * 2.5, 2.5)
+    return trim_silence(place(place(silence(n), rasp, 0, 0.5), v, 0.12, 1.0))
 
 
 def zombie_attack(seed=551):
@@ -451,6 +483,8 @@ def enemy_sounds():
         "zombie_idle": zombie_groan(531),
         "zombie_idle_2": zombie_groan(532, 1.9, 72),
         "zombie_lunge": zombie_lunge(),
+        "zombie_snarl": zombie_snarl(),
+        "soldier_grunt": soldier_grunt(),
         "zombie_attack": zombie_attack(),
         "zombie_pain": zombie_groan(533, 0.6, 110),
         "boss_roar": boss_roar(),

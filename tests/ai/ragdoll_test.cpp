@@ -2,7 +2,8 @@
 // ragdoll that comes to rest on the ground within its body time and then lies still, the blow's
 // push throws it the way it was hit, the hit boxes ride the ragdoll's bones, the player walks
 // through a body without moving it, the pool lends out its ragdolls again without touching the
-// heap, and at low quality the death clip plays instead.
+// heap, and at low quality the death clip plays instead. A blast throws the bodies; a body thuds
+// once as it comes down, and a burst of hits does not stack grunts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,11 @@
 
 #include "ai_fixture.h"
 #include "alloc_counter.h"
+#include "ai/ai_body_sounds.h"
 #include "ai/ai_ragdoll.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/audio/sound_source.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/skinned_pose.h"
 #include "engine/physics/character_mover.h"
@@ -235,6 +240,63 @@ TEST_F(Ragdoll, ABlastThrowsTheBodyItKillsAndTheBodiesLyingAwayFromItsCentre) {
     combat::explode(grenade, centre, nullptr, true);
     EXPECT_TRUE(fig[0].health->dead());
     EXPECT_FALSE(fig[0].ragdoll->fallen());
+}
+
+TEST_F(Ragdoll, TheBodyThudsOnceAsItComesDownAsARagdollOrByItsDeathClip) {
+    for (const bool clip : {false, true}) {
+        SCOPED_TRACE(clip ? "death clip" : "ragdoll");
+        ai().hooks.ragdoll_deaths = [clip] { return !clip; };
+        std::vector<Figure> fig = make("Rifleman");
+        ASSERT_EQ(fig.size(), 1u);
+        Figure& f = fig[0];
+        auto* sounds = f.root->get_component<AiBodySounds>();
+        ASSERT_NE(sounds, nullptr);
+        frames(5);
+        const float standing = bone_at(f, "Hips").y;
+        f.health->Damage(1000.f);
+        EXPECT_EQ(f.ragdoll->fallen(), !clip);
+        int at = -1;
+        for (int i = 0; i < 150; ++i) {
+            frames(1);
+            if (at < 0 && sounds->thuds() > 0) {
+                at = i;
+                // It sounds as the body reaches the ground, not as it starts to fall.
+                EXPECT_LT(bone_at(f, "Hips").y, 0.6f * standing) << "thud at frame " << i;
+                EXPECT_GT(i, 5);
+            }
+        }
+        EXPECT_EQ(sounds->thuds(), 1) << "once, however the body rolls and settles";
+        // A blast on the body lying does not thud it again.
+        ExplosionFields grenade;
+        combat::explode(grenade, bone_at(f, "Hips") + Vec3(-1.f, 0.1f, 0.f), nullptr, true);
+        frames(60);
+        EXPECT_EQ(sounds->thuds(), 1);
+    }
+}
+
+TEST_F(Ragdoll, ABurstOfHitsGruntsOnceWithinTheGap) {
+    auto device = std::make_unique<NullAudioDevice>(48000);
+    engine.add_system<AudioSystem>(std::move(device), &engine);
+    std::vector<Figure> fig = make("Rifleman");
+    ASSERT_EQ(fig.size(), 1u);
+    Figure& f = fig[0];
+    auto* sounds = f.root->get_component<AiBodySounds>();
+    ASSERT_TRUE(sounds && sounds->source && sounds->flinchClip);
+    f.health->set_hit_points(1e6f);
+    frames(5);
+    // A hit every 0.2 s for 3 s: each flinches (a faster burst restarts the flinch before its
+    // event); the grunt starts once per gap at most.
+    int starts = 0;
+    bool was = false;
+    for (int i = 0; i < 90; ++i) {
+        if (i % 6 == 0) f.health->Damage(1.f);
+        frames(1);
+        const bool now = sounds->source->is_playing();
+        if (now && !was) ++starts;
+        was = now;
+    }
+    EXPECT_GE(starts, 1) << "the hits are heard";
+    EXPECT_LE(starts, static_cast<int>(3.f / sounds->flinchGap) + 1) << "a burst does not stack grunts";
 }
 
 TEST_F(Ragdoll, ThePoolLendsTheOldestBodyAgainWithoutTouchingTheHeapAndTheOldBodyStaysWhereItLies) {
