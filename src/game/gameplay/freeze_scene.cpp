@@ -9,8 +9,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/render/camera.h"
 #include "engine/render/model_data.h"
 #include "engine/reflect/component_registration.h"
+#include "game/gameplay/mission_hud.h"
 #include "game/gameplay/weapon_access.h"
 
 namespace vt::game {
@@ -42,9 +44,35 @@ void FreezeScene::Freeze() {
 void FreezeScene::DisableUIForActionCam() {
     if (CanvasGroupManager* g = UI_1.get()) g->DeactiveGroup();
     if (CanvasGroupManager* g = UI_2.get()) g->DeactiveGroup();
-    // The player's own HUD (crosshair, hit marker, hurt cue, ammo) would sit over the shot.
-    if (PlayerAgent* body = Player.get())
-        if (GameObject* hud = body->hudCanvas.get()) hud->set_active(false);
+    // The player's own HUD (crosshair, hit marker, hurt cue, ammo), the controls and the gun would
+    // sit over the shot: off from now to the end.
+    run_.hiding = true;
+    keep_shot_clear();
+}
+
+namespace {
+
+constexpr const char* kPlayerOverlays[] = {"Controls", "Scope Overlay"};
+constexpr const char* kGunCamera = "View/Main Camera/Weapon Camera";
+
+void hide(GameObject* o) {
+    if (o && o->active_self()) o->set_active(false);
+}
+
+}  // namespace
+
+void FreezeScene::keep_shot_clear() {
+    if (PlayerAgent* body = Player ? Player.get() : SceneSingleton<PlayerAgent>::instance()) {
+        hide(body->hudCanvas.get());
+        Transform& t = body->transform();
+        for (const char* name : kPlayerOverlays)
+            if (Transform* o = t.find(name)) hide(&o->game_object());
+        if (Transform* gun = t.find(kGunCamera))
+            if (Camera* c = gun->game_object().get_component<Camera>(); c && c->enabled()) c->set_enabled(false);
+    }
+    if (!run_.mission_hud)
+        if (MissionHud* hud = engine().find_object_of_type<MissionHud>()) run_.mission_hud = &hud->game_object();
+    hide(run_.mission_hud.get());
 }
 
 void FreezeScene::CustomFire() {
@@ -71,6 +99,7 @@ void FreezeScene::update() {
 namespace vt::game {
 
 void FreezeScene::late_update() {
+    if (run_.hiding) keep_shot_clear();
     // After the impact: the bullet's follow camera, left where the bullet struck, watches the body.
     if (CalculateDistance || !(Distance > 0.f)) return;
     LerpCam* follow = LerpCameraScript.get();

@@ -14,6 +14,11 @@
 //
 // Once the bullet has struck, the follow camera it leaves behind turns to keep the falling body in
 // view and keeps at least kKeepOut from every bone of it, so the shot never ends inside the body.
+//
+// From the launch on, the shot is the picture: every frame to the end of the scene the player's
+// HUD canvas, touch controls and scope overlay, the mission's HUD and the camera that draws the
+// player's gun stay off, whatever turns them on again (the weapon's set-up shows the HUD when the
+// gun is ready again). The panels that follow the mission (its completion) are not touched.
 #include <boost/describe.hpp>
 
 #include "engine/core/component.h"
@@ -54,6 +59,9 @@ public:
     void DisableUIForActionCam();
     void CustomFire();
 
+    // The kill camera is running (the camera bullet was launched): the HUD and the gun stay hidden.
+    bool shot_shown() const { return run_.hiding; }
+
     void start() override;
     void update() override;
     void late_update() override;
@@ -62,6 +70,18 @@ public:
                          (lockScreen, TargetEnemy, Projectile, Player, Distance, CalculateDistance, LerpCameraScript,
                           DummyObject, Cam, UI_1, UI_2, CurrentGun, Done, Freeze, DisableUIForActionCam, CustomFire),
                          (), ())
+
+private:
+    void keep_shot_clear();
+
+    struct Run {
+        Run() = default;
+        Run(const Run&) {}
+        Run& operator=(const Run&) { return *this; }
+        bool hiding = false;
+        Ref<GameObject> mission_hud;  // found once
+    };
+    Run run_;
 };
 
 }  // namespace vt::game

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "game/gameplay/enemy_count_manager.h"
 #include "game/gameplay/freeze_scene.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/mission_hud.h"
 #include "game/gameplay/play_action_cam.h"
 #include "game/progress/progress_keys.h"
 #include "support/engine_fixture.h"
@@ -122,7 +124,29 @@ TEST_F(StillFinishTest, TheLastTargetFallsToTheSlowMotionShotAndTheMissionComple
     EXPECT_TRUE(slowed);                // the last target fell in bullet time
     EXPECT_FALSE(flags->FirstBullet);  // to the camera bullet launched from its pool
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("No Bullet is Shoot"), std::string::npos);
-    for (int i = 0; i < 600 && !GamePlayManager::Instance()->IsCompleted; ++i) frames(1);
+    // From the launch to the last frame of the shot (and on under the completion), nothing of the
+    // player's HUD, controls, the mission's HUD or the gun's camera is drawn.
+    GameObject* player_hud = agent->hudCanvas.get();
+    GameObject* controls = agent->transform().find("Controls") ? &agent->transform().find("Controls")->game_object() : nullptr;
+    auto* mission_hud = engine.find_object_of_type<MissionHud>(true);
+    Transform* gun_cam = agent->transform().find("View/Main Camera/Weapon Camera");
+    ASSERT_TRUE(player_hud && controls && mission_hud && gun_cam && gun_cam->game_object().get_component<Camera>());
+    ASSERT_TRUE(FreezeScene::Instance() && FreezeScene::Instance()->shot_shown());
+    const auto shown = [&] {
+        std::string out;
+        if (player_hud->active_in_hierarchy()) out += " player HUD";
+        if (controls->active_in_hierarchy()) out += " controls";
+        if (mission_hud->game_object().active_in_hierarchy()) out += " mission HUD";
+        if (gun_cam->game_object().get_component<Camera>()->is_active_and_enabled()) out += " gun";
+        return out;
+    };
+    int frame = 0;
+    for (; frame < 600 && !GamePlayManager::Instance()->IsCompleted; ++frame) {
+        frames(1);
+        ASSERT_EQ(shown(), "") << "frame " << frame << " of the shot";
+    }
+    frames(30);
+    EXPECT_EQ(shown(), "") << "under the completion";
     EXPECT_TRUE(GamePlayManager::Instance()->IsCompleted);
     EXPECT_EQ(counter->CurrentlyKilled, counter->TotalEnemyToKill);
     EXPECT_FALSE(agent->bulletTime);
@@ -150,6 +174,21 @@ TEST_F(StillFinishTest, TheLastTargetFallsToTheSlowMotionShotAndTheMissionComple
     EXPECT_LT(nearest, 6.f) << "the camera ended far from the body";
     const Vec3 chest = Vec3((world * pose->bone_to_model(pose->find_bone("Chest")))[3]);
     EXPECT_GT(glm::dot(follow->transform().forward(), glm::normalize(chest - eye)), 0.95f) << "the camera looks at the body";
+    // The chest and the head are in the picture, clear of its edges, on a wide and a phone screen.
+    const Camera* lens = follow->game_object().get_component<Camera>();
+    ASSERT_NE(lens, nullptr);
+    const Vec3 face = Vec3((world * pose->bone_to_model(pose->find_bone("Head")))[3]);
+    const Transform& view = follow->transform();
+    const float tan_half = std::tan(glm::radians(lens->field_of_view) * 0.5f);
+    for (const float aspect : {1280.f / 720.f, 844.f / 390.f})
+        for (const Vec3& part : {chest, face}) {
+            const Vec3 rel = glm::inverse(view.rotation()) * (part - eye);
+            ASSERT_GT(rel.z, 0.f) << "behind the camera";
+            const float x = 0.5f + 0.5f * rel.x / (rel.z * tan_half * aspect);
+            const float y = 0.5f + 0.5f * rel.y / (rel.z * tan_half);
+            EXPECT_TRUE(x > 0.1f && x < 0.9f && y > 0.15f && y < 0.85f)
+                << "at aspect " << aspect << " a body part is at (" << x << ", " << y << ") of the picture";
+        }
 }
 
 }  // namespace
