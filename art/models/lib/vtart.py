@@ -27,7 +27,7 @@ PALETTE = {
     "brass": "C8A040", "copper": "B06A3A", "lens glow": "5AC8FF", "sight dot": "FF3A2A",
     "uniform olive": "55603A", "webbing khaki": "8A7A52", "helmet": "3E4A2C", "skin": "C89A78",
     "boots": "2A2622",
-    "ghillie green": "4C5A2E", "ghillie light": "6A7040", "hood shadow": "2E3420",
+    "ghillie green": "4C5A2E", "ghillie light": "6A7040", "hood shadow": "2E3420", "ghillie straw": "C4B27A",
     "sick skin": "8FA27A", "torn cloth": "5C5248", "blood": "7A1414", "zombie eyes": "E8F060",
     "bruised skin": "6E7E5C", "bone": "D8CFB8", "boss eyes": "FF5020",
     "walls": "C9B99A", "roofs": "7A4A32", "wood": "8A6440", "grass": "5E8A3A",

@@ -90,17 +90,20 @@ def soldier(c, sniper=False):
     if sniper:
         # Ghillie hood: a loose, shaggy cowl over the head and shoulders, wider than a helmet,
         # with strips hanging round the head and down the back (a ragged outline at range).
-        c.ball("Head", (0, hc[1] + 0.06, -0.03), (0.24, 0.2, 0.24), "ghillie green", segments=8)
-        c.block("Head", (0, hc[1] - 0.02, -0.12), (0.34, 0.26, 0.14), "ghillie light", taper=(0.7, 0.8))
+        # The hood and the cape are of pale dry straw over the dark green suit: at 40 m the sniper is
+        # a light, bulky head and shoulders on a dark body, where the rifleman is dark olive with a
+        # helmet's flat brim.
+        c.ball("Head", (0, hc[1] + 0.07, -0.03), (0.29, 0.24, 0.29), "ghillie straw", segments=8)
+        c.block("Head", (0, hc[1] - 0.02, -0.13), (0.4, 0.3, 0.16), "ghillie straw", taper=(0.7, 0.8))
         for i in range(8):
             ang = math.radians(-120 + i * 34)
-            x, z = 0.2 * math.sin(ang), 0.2 * math.cos(ang) - 0.03
-            c.block("Head", (x * 1.15, hc[1] - 0.06, z), (0.08, 0.26, 0.03), "ghillie light" if i % 2 else "hood shadow",
+            x, z = 0.22 * math.sin(ang), 0.22 * math.cos(ang) - 0.03
+            c.block("Head", (x * 1.15, hc[1] - 0.07, z), (0.09, 0.3, 0.03), "ghillie straw" if i % 2 else "ghillie light",
                     turn=(0, math.degrees(ang), 0))
-        c.block("Chest", P(0, 1.38, -0.02), (0.66, 0.12, 0.36), "ghillie light")
+        c.block("Chest", P(0, 1.39, -0.02), (0.76, 0.14, 0.4), "ghillie straw")
         for i, (x, z) in enumerate(((-0.22, 0.05), (0.22, 0.05), (-0.14, -0.15), (0.14, -0.15), (0, -0.16),
                                     (-0.24, -0.06), (0.24, -0.06))):
-            c.block("Chest", P(x * 1.2, 1.2, z), (0.13, 0.4, 0.05), "ghillie light" if i % 2 else "ghillie green",
+            c.block("Chest", P(x * 1.25, 1.2, z), (0.15, 0.44, 0.05), "ghillie straw" if i % 2 else "ghillie light",
                     turn=(0, 30 * i, 0))
         for i, x in enumerate((-0.12, 0.0, 0.12)):
             c.block("Spine", P(x, 1.0, -0.13), (0.1, 0.3, 0.04), "ghillie green" if i % 2 else "ghillie light")
@@ -118,12 +121,12 @@ def soldier(c, sniper=False):
         h = c.head(f"Hand.{side}")
         c.block(f"Hand.{side}", (h[0], h[1], h[2] + 0.03), (0.08, 0.1, 0.1), "skin")
         c.block(f"Shoulder.{side}", P(0.17 * (1 if side == "R" else -1), 1.37, 0), (0.14, 0.1, 0.16),
-                "webbing khaki" if not sniper else "ghillie light")
+                "webbing khaki" if not sniper else "ghillie straw")
     # The rifle in the right hand, level and forward; the left hand holds its fore-end.
     h = c.head("Hand.R")
     y = h[1] + 0.04
     x = h[0] - 0.05
-    long = 1.35 if sniper else 1.0
+    long = 1.7 if sniper else 1.0
     back = h[2] - 0.3
     front = h[2] + 0.5 * long + 0.15
     c.block("Hand.R", (x, y, (back + h[2]) / 2), (0.05, 0.1, h[2] - back), "walnut" if sniper else "polymer black",
