@@ -4,7 +4,8 @@
 // controls inside another one aside), controls keep out of
 // the areas named (the gun's box) and, where the window
 // front-end's text layout is linked (VT_HAS_TEXT_LAYOUT), every label's text fits its rectangle
-// (the renderer wraps at its width and does not clip).
+// (the renderer wraps at its width and does not clip), and, where a least size is set, every
+// button is tall enough for a finger and every label large enough to read, in points.
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -47,6 +48,16 @@ public:
         Rect area;
     };
 
+    // The least sizes in points (0: not checked): a button's height and a label's type size.
+    struct Least {
+        float button_points = 0.f;
+        float text_points = 0.f;
+    };
+    Least least;
+
+    UiLayoutCheck() = default;
+    explicit UiLayoutCheck(Least l) : least(l) {}
+
     // What is wrong with what the engine shows now at this screen size ("" when nothing), one
     // line per fault. The controls are its buttons and `more` (controls of other kinds).
     std::string faults(Engine& engine, const ScreenShape& s, const std::vector<const Component*>& more = {},
@@ -78,6 +89,14 @@ public:
         }
         for (const Text* t : texts)
             if (!inside(rect(*t), s)) out << "  text " << path_of(t->game_object()) << " leaves the screen\n";
+        const float density = s.pixel_density > 0.f ? s.pixel_density : 1.f;
+        for (const Button* b : found)
+            if (const float pt = rect(*b).height / density; pt + 0.5f < least.button_points)
+                out << "  control " << path_of(b->game_object()) << " is " << pt << " pt tall\n";
+        for (const Text* t : texts)
+            if (const float pt = static_cast<float>(t->font_size) * t->transform().lossy_scale().y / density;
+                pt + 0.1f < least.text_points)
+                out << "  text " << path_of(t->game_object()) << " is " << pt << " pt\n";
 #ifdef VT_HAS_TEXT_LAYOUT
         for (const Text* t : texts) {
             const Vec2 box = t->game_object().get_component<RectLayout>()->rect().size();

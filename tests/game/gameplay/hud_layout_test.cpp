@@ -1,11 +1,13 @@
 // A mission's screen for each family at the screen shapes it is played on, the objective panel
 // and then the HUD with the touch controls and every read-out showing (health, ammunition, the
 // counter, the objective line, the kill feed and both prompts, the keys beside the controls): nothing leaves the screen, no two
-// controls or read-outs overlap, none is over the first-person gun and every label's text fits
-// its rectangle.
+// controls or read-outs overlap, none is over the first-person gun, every label's text fits
+// its rectangle, and the buttons and labels keep a least size in points (the smallest labels, the
+// keys' caps beside the controls, are 11 pt).
 #include <gtest/gtest.h>
 
 #include "engine/reflect/build_list.h"
+#include "engine/ui/image.h"
 #include "framework/controls_look.h"
 #include "framework/key_hints.h"
 #include "framework/player_agent.h"
@@ -28,7 +30,7 @@ namespace {
 
 class HudLayoutTest : public vt::test::EngineTest {
 protected:
-    vt::test::UiLayoutCheck check;
+    vt::test::UiLayoutCheck check{{.button_points = 44.f, .text_points = 11.f}};
     GameObject* at(std::string_view path) const { return vt::test::object_at(engine, path); }
     // The touch controls shown: the buttons and the move stick's pad (the stick and the look
     // area are the screen's halves, under the buttons).
@@ -43,6 +45,15 @@ protected:
                                  "Mission/HUD/Challenge UI", "Mission/HUD/Objective Back", "Mission/HUD/Feed Plate",
                                  "Mission/HUD/Ammo Prompt Plate", "Mission/HUD/Health Prompt Plate"})
             if (GameObject* o = at(path); o && o->active_in_hierarchy()) out.push_back(&o->transform());
+        return out;
+    }
+    // The HUD drawn under a panel (the feed's plate is there but clear while there is no feed).
+    std::vector<const Component*> drawn_hud() const {
+        std::vector<const Component*> out = touch_controls();
+        std::erase_if(out, [](const Component* c) {
+            const Image* plate = c->game_object().get_component<Image>();
+            return plate && plate->color.a <= 0.f;
+        });
         return out;
     }
     // Everything the HUD can say at once: low health, a low clip, a long head shot.
@@ -117,8 +128,9 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
         }
 }
 
-// The mission's panels over the map: the pause panel, and each end's results (alone: the end panel
-// under them is no longer drawn).
+// The mission's panels over the map: the pause panel, the health offer and each end's panel, clear
+// of the HUD they are drawn over, and then each end's results (alone: the end panel under them is
+// no longer drawn); buttons a finger's size and labels readable in points on the phone.
 TEST_F(HudLayoutTest, ThePausePanelAndBothResultsFitEveryScreenShape) {
     for (const ScreenShape& s : kScreenShapes)
         for (const bool complete : {true, false}) {
@@ -134,13 +146,20 @@ TEST_F(HudLayoutTest, ThePausePanelAndBothResultsFitEveryScreenShape) {
             if (complete) {
                 gm->Pause();
                 frames(2);
-                EXPECT_EQ(check.faults(engine, s), "") << "the pause panel";
+                EXPECT_EQ(check.faults(engine, s, drawn_hud()), "") << "the pause panel";
                 gm->Resume();
+                gm->ShowRewarded();
+                frames(2);
+                EXPECT_EQ(check.faults(engine, s, drawn_hud()), "") << "the health offer";
+                gm->GiveHealth();
                 gm->GameComplete();
             } else {
                 gm->GameFailed();
             }
-            frames(80);  // the results, counted up
+            frames(20);  // the end panel, before the results
+            ASSERT_FALSE(gm->StatsPanel->active_in_hierarchy());
+            EXPECT_EQ(check.faults(engine, s, drawn_hud()), "") << "the end panel";
+            frames(60);  // the results, counted up
             ASSERT_TRUE(gm->StatsPanel->active_in_hierarchy());
             EXPECT_EQ(check.faults(engine, s), "") << "the results";
         }
