@@ -113,6 +113,7 @@ TEST_F(HudLayoutTest, EveryFamilysHudFitsEveryScreenShape) {
             if (m.mode == Mode::Challenge || m.mode == Mode::Zombie) at("Mission/Modes")->send_message("ChallengeHandler");
             frames(20);
             if (GameObject* start = at("Mission/UI/Objective Panel/Start"); start && start->active_in_hierarchy()) {
+                EXPECT_EQ(check.faults(engine, s, drawn_hud()), "") << "the objective panel over the HUD";
                 ASSERT_TRUE(start->get_component<Button>()->press());
             }
             frames(80);
