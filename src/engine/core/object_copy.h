@@ -3,7 +3,7 @@
 // tag, layer, active flag and local pose; each component by its type's registered copy, with its
 // enabled flag; then every reference that a copied component holds into the original tree is
 // pointed at the matching copy, while references out of the tree stay as they were.
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 namespace vt {
@@ -13,14 +13,29 @@ class Engine;
 class GameObject;
 class Transform;
 
-// Where each original of a copied tree went, keyed by the original object or component.
-struct CopyMap {
-    std::unordered_map<const void*, GameObject*> objects;
-    std::unordered_map<const void*, Component*> components;
+// Where each original of a copied tree went, keyed by the original object or component. The
+// pairs are kept flat, in the order they were added, and sorted by original once, when the
+// references are pointed: a load of many thousands of objects makes no node per pair and frees
+// two vectors at the end.
+class CopyMap {
+public:
+    void reserve(std::size_t objects, std::size_t components);
+    void add(const GameObject& original, GameObject& copy) { objects_.push_back({&original, &copy}); }
+    void add(const Component& original, Component& copy) { components_.push_back({&original, &copy}); }
 
     // Points every reference that `copies` hold to an original in the map at its copy; references
     // to anything else stay as they were.
-    void repoint(const std::vector<Component*>& copies) const;
+    void repoint(const std::vector<Component*>& copies);
+
+private:
+    struct Pair {
+        const void* original;
+        void* copy;
+    };
+    static void* find(const std::vector<Pair>& pairs, const void* original);
+
+    std::vector<Pair> objects_;
+    std::vector<Pair> components_;
 };
 
 // Appends the copies of `original` and its descendants to `copies`, the copy of `original`

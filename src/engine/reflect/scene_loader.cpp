@@ -29,8 +29,8 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
     }
     CopyMap map;
     std::vector<Component*> made;
-    map.objects.reserve(objects.size());
-    map.components.reserve(objects.size() * 2);
+    map.reserve(objects.size(), objects.size() * 2);
+    made.reserve(objects.size());
 
     std::function<void(const GameObject&, Transform*)> copy = [&](const GameObject& src, Transform* into) {
         GameObject& o = engine.create_object(src.name(), into);
@@ -41,8 +41,8 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
         t.set_local_position(src.transform().local_position());
         t.set_local_rotation(src.transform().local_rotation());
         t.set_local_scale(src.transform().local_scale());
-        map.objects[&src] = &o;
-        map.components[&src.transform()] = &t;
+        map.add(src, o);
+        map.add(src.transform(), t);
         const auto& comps = src.components();
         for (std::size_t i = 1; i < comps.size(); ++i) {
             const Component& from = *comps[i];
@@ -55,7 +55,7 @@ void StagedScene::build(Engine& engine, Transform* parent) const {
                         if (f.property) f.property->copy(*c, from);
             }
             if (c->is_behaviour() && !from.enabled()) static_cast<Behaviour*>(c)->set_enabled(false);
-            map.components[&from] = c;
+            map.add(from, *c);
             made.push_back(c);
         }
         for (Transform* child : src.transform().children()) copy(child->game_object(), &t);
