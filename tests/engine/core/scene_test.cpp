@@ -147,6 +147,41 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_TRUE(c_root->awakened());
 }
 
+// A branching tree, copied under one of its own objects: every copy hangs under the copy of its
+// original's parent (not under the last one made), references cross the branches to the copies,
+// and the copy placed inside the original is not copied again.
+TEST_F(EngineTest, InstantiateKeepsTheShapeOfABranchingTree) {
+    TypeRegistry::instance().ensure<Linker>().visit_refs = &visit_linker;
+    GameObject& root = engine.create_object("root");
+    GameObject& a = engine.create_object("a", &root.transform());
+    GameObject& a1 = engine.create_object("a1", &a.transform());
+    engine.create_object("a1x", &a1.transform());
+    GameObject& b = engine.create_object("b", &root.transform());
+    engine.create_object("b1", &b.transform());
+    auto* l_b = b.add_component<Linker>();
+    auto* l_a1 = a1.add_component<Linker>();
+    l_b->target = &a1;
+    l_b->peer = l_a1;
+
+    GameObject* copy = engine.instantiate(root, {0, 0, 0}, glm::quat(1, 0, 0, 0), &b.transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(&copy->transform().parent()->game_object(), &b);
+    auto shape = [](auto& self, const Transform& t) -> std::string {
+        std::string s = t.game_object().name();
+        if (t.child_count() == 0) return s;
+        s += "(";
+        for (int i = 0; i < t.child_count(); ++i) s += (i ? "," : "") + self(self, *t.child(i));
+        return s + ")";
+    };
+    EXPECT_EQ(shape(shape, copy->transform()), "root(Clone)(a(a1(a1x)),b(b1))");
+    EXPECT_EQ(shape(shape, root.transform()), "root(a(a1(a1x)),b(b1,root(Clone)(a(a1(a1x)),b(b1))))");
+    GameObject& a1_copy = copy->transform().child(0)->child(0)->game_object();
+    auto* c_b = copy->transform().child(1)->game_object().get_component<Linker>();
+    ASSERT_NE(c_b, nullptr);
+    EXPECT_EQ(c_b->target.get(), &a1_copy);
+    EXPECT_EQ(c_b->peer.get(), a1_copy.get_component<Linker>());
+}
+
 TEST_F(EngineTest, CopiesOfStartedBehavioursLiveTheirOwnLives) {
     GameObject& original = engine.create_object("o");
     auto* counter = original.add_component<vt::test::Recorder>();
