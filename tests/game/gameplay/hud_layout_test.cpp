@@ -3,7 +3,7 @@
 // counter, the objective line, the kill feed and both prompts, the keys beside the controls): nothing leaves the screen, no two
 // controls or read-outs overlap, none is over the first-person gun, every label's text fits
 // its rectangle, and the buttons and labels keep a least size in points (the smallest labels, the
-// keys' caps beside the controls, are 11 pt).
+// keys' caps beside the controls, are 12 pt).
 #include <gtest/gtest.h>
 
 #include "engine/reflect/build_list.h"
@@ -30,7 +30,7 @@ namespace {
 
 class HudLayoutTest : public vt::test::EngineTest {
 protected:
-    vt::test::UiLayoutCheck check{{.button_points = 44.f, .text_points = 11.f}};
+    vt::test::UiLayoutCheck check{{.button_points = 44.f, .text_points = 12.f}};
     GameObject* at(std::string_view path) const { return vt::test::object_at(engine, path); }
     // The touch controls shown: the buttons and the move stick's pad (the stick and the look
     // area are the screen's halves, under the buttons).

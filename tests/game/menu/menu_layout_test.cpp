@@ -47,7 +47,7 @@ std::string model_faults_of(Engine& engine) {
 class MenuLayoutTest : public vt::game::test::MenuTest {
 protected:
     std::filesystem::path content = find_content_dir();
-    vt::test::UiLayoutCheck check{{.button_points = 44.f, .text_points = 11.f}};
+    vt::test::UiLayoutCheck check{{.button_points = 44.f, .text_points = 12.f}};
     std::string model_faults() { return model_faults_of(engine); }
 
     void SetUp() override {
