@@ -46,13 +46,7 @@ TEST(GroundCellsCut, KeepsTheSurfaceAndEachPieceInsideItsCell) {
 
 // A camera 6 m up looking down on a slab lit by a lamp beside the middle.
 void lamp_yard(Engine& e, float slab_size) {
-    GameObject& cam = e.create_object("Main Camera");
-    cam.set_tag("MainCamera");
-    Camera* c = cam.add_component<Camera>();
-    c->clear_flags = CameraClear::solid_color;
-    c->background_color = {0.f, 0.f, 0.f, 1.f};
-    cam.transform().set_position({0.f, 6.f, 0.f});
-    cam.transform().set_euler_angles({90.f, 0.f, 0.f});
+    top_down_camera(e, 6.f);
     render_settings().ambient_light = render_settings().ambient_ground_light = {0.1f, 0.1f, 0.1f, 1.f};
     GameObject& lamp = e.create_object("Lamp");
     Light* l = lamp.add_component<Light>();

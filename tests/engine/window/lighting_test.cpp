@@ -15,13 +15,7 @@ namespace {
 
 // A camera 6 m up looking straight down on a white floor lit by a sun from overhead.
 void yard(Engine& e) {
-    GameObject& cam = e.create_object("Main Camera");
-    cam.set_tag("MainCamera");
-    Camera* c = cam.add_component<Camera>();
-    c->clear_flags = CameraClear::solid_color;
-    c->background_color = {0.f, 0.f, 0.f, 1.f};
-    cam.transform().set_position({0.f, 6.f, 0.f});
-    cam.transform().set_euler_angles({90.f, 0.f, 0.f});
+    top_down_camera(e, 6.f);
     GameObject& sun = e.create_object("Sun");
     Light* l = sun.add_component<Light>();
     l->type = LightType::directional;

@@ -12,10 +12,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/window/front_end.h"
 
 namespace vt::window::test {
+
+// The main camera, `height` metres up looking straight down, clearing to black.
+inline GameObject& top_down_camera(Engine& e, float height) {
+    GameObject& cam = e.create_object("Main Camera");
+    cam.set_tag("MainCamera");
+    Camera* c = cam.add_component<Camera>();
+    c->clear_flags = CameraClear::solid_color;
+    c->background_color = {0.f, 0.f, 0.f, 1.f};
+    cam.transform().set_position({0.f, height, 0.f});
+    cam.transform().set_euler_angles({90.f, 0.f, 0.f});
+    return cam;
+}
 
 struct Rgb {
     int r, g, b;
